@@ -1,0 +1,284 @@
+// dict.cpp - entries, lookups, forget and the inspection words.
+#include "core/dict.h"
+
+#include <cstring>
+
+#include "core/outer.h"
+#include "core/state.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/process.h"
+
+namespace {
+
+// A walk longer than this has met a chain a script has corrupted into a loop.
+constexpr int MAX_WALK = 1 << 20;
+
+// The counted string at a as text (at most 127 characters).
+int counted_text(Addr a, char* buf) {
+    int n = int8_t(ldb(a));
+    if (n < 0) n = 0;
+    std::memcpy(buf, ptr(a + 1), size_t(n));
+    buf[n] = 0;
+    return n;
+}
+
+bool name_matches(Addr nf, const char* name, int len) {
+    if (ld16(nf + NF_LEN) != len || nf_smudge(nf) == 1) return false;
+    Addr text = Addr(ld(nf + NF_NAME));
+    return arena_valid(text, uint32_t(len)) && std::memcmp(ptr(text), name, size_t(len)) == 0;
+}
+
+void alloc_failed(const char* what, const char* name) {
+    out_printf("ERROR - %s:malloc() unable to allocate memory!\n", what);
+    if (name) out_printf("Word: %s\n\n", name);
+    vw_exit(0);
+}
+
+}  // namespace
+
+Addr CreateNFA(const char* name) {
+    Addr nf = heap_alloc(NAMEFIELD_SIZE, BlockKind::NameRecord);
+    if (!nf) alloc_failed("createNFA 1", name);
+    uint32_t len = uint32_t(std::strlen(name));
+    st16(nf + NF_LEN, int32_t(len));
+    Addr text = heap_alloc(len + 2, BlockKind::NameText);
+    if (!text) alloc_failed("createNFA 2", name);
+    std::memcpy(ptr(text), name, len + 1);
+    st(nf + NF_NAME, int32_t(text));
+    st16(nf + NF_SMUDGE, -1);
+    st16(nf + NF_IMMEDIATE, 0);
+    return nf;
+}
+
+void Create() {
+    Addr e = heap_alloc(ENTRY_SIZE, BlockKind::Entry);
+    if (!e) alloc_failed("Create 1", nullptr);
+    char name[128];
+    counted_text(da::PAD, name);
+    if (prim_find() == 1) out_printf("%s: Word redefined...\n", name);
+    Addr nf = CreateNFA(name);
+    st(e + CFA, C_do_variable);
+    st(e + PFA, 0);
+    st(e + NFA, int32_t(nf));
+    st(e + LFA, int32_t(vm.DP));
+    vm.DP = e;
+}
+
+static void build(const char* name, Code code, bool imm) {
+    uint32_t n = uint32_t(std::strlen(name));
+    stb(da::PAD, int32_t(n));
+    std::memcpy(ptr(da::PAD + 1), name, n);
+    stb(da::PAD + 1 + n, 0);
+    if (prim_find() != 0) {
+        out_printf(imm ? "%s - Duplicate I-primitive!!\n" : "%s - Duplicate primitive!!\n", name);
+        return;
+    }
+    Create();
+    st(vm.DP + CFA, code);
+    Addr nf = entry_nfa(vm.DP);
+    st16(nf + NF_SMUDGE, 0);
+    if (imm) st16(nf + NF_IMMEDIATE, -1);
+}
+
+void build_primitive(const char* name, Code code) { build(name, code, false); }
+void build_iprim(const char* name, Code code) { build(name, code, true); }
+
+Addr find_entry(const char* name, int len, int16_t* flag) {
+    Addr e = vm.DP;
+    for (int steps = 0; e && ld(e + LFA) != 0 && steps < MAX_WALK; ++steps) {
+        Addr nf = entry_nfa(e);
+        if (name_matches(nf, name, len)) {
+            int16_t imm = nf_immediate(nf);
+            *flag = imm ? imm : 1;
+            return e;
+        }
+        e = Addr(ld(e + LFA));
+    }
+    *flag = 0;
+    return 0;
+}
+
+int16_t prim_find() {
+    char name[128];
+    int len = counted_text(da::PAD, name);
+    int16_t flag;
+    Addr e = find_entry(name, len, &flag);
+    vm.WA = e ? e : vm.DP0;
+    return flag;
+}
+
+Addr set_WA(const char* name) {
+    uint32_t n = uint32_t(std::strlen(name));
+    if (n > da::PAD_SIZE - 3) n = da::PAD_SIZE - 3;
+    stb(da::PAD, int32_t(n));
+    std::memcpy(ptr(da::PAD + 1), name, n);
+    stb(da::PAD + 1 + n, 0);
+    if (prim_find() == 0) {
+        out_printf("%s: Word Not Found.\n", name);
+        return 0;
+    }
+    return vm.WA;
+}
+
+const char* entry_name(Addr entry, char* buf, uint32_t cap) {
+    Addr nf = entry_nfa(entry);
+    arena_get_cstr(Addr(ld(nf + NF_NAME)), buf, cap);
+    return buf;
+}
+
+bool is_entry(Addr a) { return heap_is_block(a, BlockKind::Entry); }
+
+void forget_word(Addr e) {
+    char name[128];
+    entry_name(e, name, sizeof name);
+    uint32_t cfa = uint32_t(ld(e + CFA));
+    bool data = cfa == C_do_variable || cfa == C_do_constant || cfa == C_do_colon ||
+                cfa == C_do_allot;
+    if (!data || ld(e + LFA) == 0 || !is_entry(e)) {
+        out_printf("Cannot forget %s!!\n", name);
+        abort_F();
+        return;
+    }
+    Addr nf = entry_nfa(e);
+    if (heap_is_block(Addr(ld(nf + NF_NAME)), BlockKind::NameText)) heap_free(Addr(ld(nf + NF_NAME)));
+    if (heap_is_block(nf, BlockKind::NameRecord)) heap_free(nf);
+    Addr pfa = Addr(ld(e + PFA));
+    if (cfa == C_do_colon && heap_is_block(pfa, BlockKind::List)) heap_free(pfa);
+    if (cfa == C_do_allot && heap_is_block(pfa, BlockKind::Data)) heap_free(pfa);
+    vm.DP = Addr(ld(e + LFA));
+    heap_free(e);
+}
+
+// ---- words -------------------------------------------------------------------
+
+void minus_find() {
+    Addr a = popsp_A();
+    int16_t flag = 0;
+    Addr e = 0;
+    if (check_addr(a, 1)) {
+        int n = int8_t(ldb(a));
+        if (n < 0) n = 0;
+        if (check_addr(a, uint32_t(n) + 1)) {
+            char name[128];
+            counted_text(a, name);
+            e = find_entry(name, n, &flag);
+        }
+    }
+    if (e) {
+        pushsp_A(e);
+        pushsp(flag == 1 ? 1 : -1);
+    } else {
+        pushsp_A(a);
+        pushsp(0);
+    }
+}
+
+// Looks up the word just parsed into pad, as -find does, without the stack.
+static Addr find_parsed() {
+    char name[128];
+    int len = counted_text(da::PAD, name);
+    int16_t flag;
+    return find_entry(name, len, &flag);
+}
+
+void tick() {
+    Addr w = parse_word(' ');
+    if (!w) return;
+    Addr e = find_parsed();
+    if (e) {
+        pushsp_A(e);
+    } else {
+        pushsp_A(w);
+        abort_F();
+    }
+}
+
+void immediate() { st16(entry_nfa(vm.DP) + NF_IMMEDIATE, -1); }
+
+void do_smudge() {
+    Addr e = popsp_A();
+    if (!check_addr(e, ENTRY_SIZE)) return;
+    Addr nf = entry_nfa(e);
+    if (!check_addr(nf, NAMEFIELD_SIZE)) return;
+    st16(nf + NF_SMUDGE, nf_smudge(nf) != 0 ? 0 : 1);
+}
+
+void forget() {
+    if (!parse_word(' ')) return;
+    char name[128];
+    counted_text(da::PAD, name);
+    if (!set_WA(name)) {
+        abort_F();
+        return;
+    }
+    if (!set_WA("fence")) {
+        out_printf("fence not found\n");
+        abort_F();
+        return;
+    }
+    vm.ABORT_FLAG = 0;
+    char top[128];
+    while (std::strcmp(entry_name(vm.DP, top, sizeof top), name) != 0) {
+        forget_word(vm.DP);
+        if (vm.ABORT_FLAG) return;
+    }
+    forget_word(vm.DP);
+}
+
+void words() {
+    out_puts("\n");
+    int printed = 0;
+    Addr e = vm.DP;
+    for (int steps = 0; e && ld(e + LFA) != 0 && steps < MAX_WALK; ++steps) {
+        if (kbd_key_waiting()) {
+            int k = kbd_read_key();
+            if (k == 27) return;
+            kbd_read_key();
+        }
+        Addr nf = entry_nfa(e);
+        if (nf_smudge(nf) == 0) {
+            char name[128];
+            out_printf("%16s ", entry_name(e, name, sizeof name));
+            if (++printed % 4 == 0) out_puts("\n");
+        }
+        e = Addr(ld(e + LFA));
+    }
+    out_puts("\n");
+}
+
+// Parses a name and finds it as -find does; returns its entry, or 0 leaving
+// the string's address on the stack.
+static Addr find_next_name() {
+    Addr w = parse_word(' ');
+    if (!w) return 0;
+    Addr e = find_parsed();
+    if (!e) pushsp_A(w);
+    return e;
+}
+
+void dword() {
+    Addr e = find_next_name();
+    if (!e) return;
+    char name[128];
+    out_puts("Word       Addr     CFA      LFA      PFA      NFA      smud  immed\n");
+    out_printf("%-10s %12lx %d\n", entry_name(e, name, sizeof name), (unsigned long)e,
+               int(nf_immediate(entry_nfa(e))));
+}
+
+void vword() {
+    Addr e = find_next_name();
+    if (!e) return;
+    char name[128];
+    Addr nf = entry_nfa(e);
+    out_printf("Word Address: %ld\n", (long)e);
+    out_printf("NFA         : %s\n", entry_name(e, name, sizeof name));
+    out_printf("  smudge    : %d\n", int(nf_smudge(nf)));
+    out_printf("  immediate : %d\n", int(nf_immediate(nf)));
+    out_printf("CFA         : %d\n", int(ld(e + CFA)));
+    out_printf("LFA         : %d\n", int(ld(e + LFA)));
+    out_printf("PFA         : %d\n", int(ld(e + PFA)));
+    out_puts("\n");
+}
+
+void fence() {}

@@ -1,0 +1,53 @@
+// dict.h - the dictionary: a chain of entries, newest first, from DP to the
+// root entry DP0.
+//
+// Entries (DictHeader: CFA, PFA, NFA, LFA) and name records (NameField: len,
+// immediate, smudge, name) are heap blocks; the byte layouts are in state.h.
+// Lookups compare names exactly and skip entries whose smudge is 1; the root
+// entry is never examined. Names are kept whole (up to the 125 characters
+// that pad holds).
+#pragma once
+#include <cstdint>
+
+#include "core/codes.h"
+#include "platform/arena.h"
+
+/** Allocates a name record for name (smudge -1, immediate 0). */
+Addr CreateNFA(const char* name);
+/** Makes a new entry named by the counted string in pad; it becomes DP. */
+void Create();
+/** Registers a built-in word. */
+void build_primitive(const char* name, Code code);
+/** Registers an immediate built-in word. */
+void build_iprim(const char* name, Code code);
+/** Looks up the counted string in pad; sets WA; returns 0, 1 or the immediate value. */
+int16_t prim_find();
+/**
+ * Looks up name[0..len) from DP. Returns the entry or 0; *flag gets 0, 1 or
+ * the entry's immediate value. Does not touch WA.
+ */
+Addr find_entry(const char* name, int len, int16_t* flag);
+/** Looks up name; prints "%s: Word Not Found.\n" and returns 0 when absent. */
+Addr set_WA(const char* name);
+/** Removes the newest entry (a data or colon entry); otherwise refuses and aborts. */
+void forget_word(Addr entry);
+/** Copies an entry's name into buf (cap bytes); returns buf. */
+const char* entry_name(Addr entry, char* buf, uint32_t cap);
+/** True when a is the address of a dictionary entry. */
+bool is_entry(Addr a);
+
+// Entry field helpers.
+inline Addr entry_nfa(Addr e) { return Addr(ld(e + 8)); }
+inline int16_t nf_immediate(Addr nf) { return ld16(nf + 2); }
+inline int16_t nf_smudge(Addr nf) { return ld16(nf + 4); }
+
+// Words.
+void minus_find();
+void tick();
+void immediate();
+void do_smudge();
+void forget();
+void words();
+void dword();
+void vword();
+void fence();

@@ -1,0 +1,13 @@
+// inner.h - the inner interpreter: running colon definitions.
+//
+// A colon definition's PFA holds its threaded list: entry addresses closed by
+// a null cell, with operand cells after a few run-time words. do_colon walks
+// it: per element one fetch, one advance, one indexed call, one flag test.
+#pragma once
+
+/** Code field of colon definitions: runs the list of the entry in WA. */
+void do_colon();
+/** The word "execute" ( entry -- ): runs an entry; anything else is refused. */
+void execute();
+/** The word "exit": does nothing. */
+void f_exit();

@@ -1,0 +1,371 @@
+// outer.cpp - start-up, the outer interpreter, word and number.
+#include "core/outer.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "core/dict.h"
+#include "core/routines.h"
+#include "core/state.h"
+#include "core/user.h"
+#include "io/sources.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/process.h"
+
+char autoload[AUTOLOAD_SIZE] = "calc.app";
+
+namespace {
+
+const char PROMPT_STR[20] = "V-Weaver> ";
+
+// Bound on native nesting: keeps deep or endless recursion off the native stack.
+constexpr int32_t MAX_NEST = 2000;
+
+// Runs inside the SIGINT handler: only flags.
+void on_interrupt() {
+    if (!vm.unwind) vm.unwind = UNWIND_INTERRUPT;
+    vm.QUIT = 1;
+}
+
+// The outermost interpreter turns a pending unwind into a message and an abort.
+bool take_unwind() {
+    if (!vm.unwind || vm.outer_level != 1) return false;
+    int reason = vm.unwind;
+    vm.unwind = UNWIND_NONE;
+    vm.QUIT = 0;
+    interrupt_pending = 0;
+    error_msg(reason == UNWIND_DEPTH ? "Nesting too deep" : "Interrupted");
+    abort_F();
+    return true;
+}
+
+bool line_used_up() {
+    int32_t in = ld(da::IN);
+    return in < 0 || in >= vm.tib_len;
+}
+
+// Takes the character at IN and advances IN.
+uint8_t next_char() {
+    int32_t in = ld(da::IN);
+    st(da::IN, in + 1);
+    return ldb(da::TIB + Addr(in));
+}
+
+bool base_number(Addr a, int32_t* value) {
+    int n = int8_t(ldb(a));
+    uint32_t v = 0;
+    bool negative = false;
+    int32_t base = ld(da::BASE);
+    int range = int16_t(base) - 1;
+    for (int i = 0; i < n; ++i) {
+        int c = std::toupper(int8_t(ldb(a + 1 + Addr(i))));
+        if (c > '9') c -= 7;
+        if (c == '-') {
+            negative = true;
+            continue;
+        }
+        int d = c - '0';
+        if (d < 0 || d > range) {
+            out_puts("Digit out of range.\n");
+            abort_F();
+            return false;
+        }
+        v = v * uint32_t(base) + uint32_t(d);
+    }
+    *value = int32_t(negative ? 0u - v : v);
+    return true;
+}
+
+}  // namespace
+
+void interpret_word() {
+    char name[128];
+    int n = int8_t(ldb(da::PAD));
+    if (n < 0) n = 0;
+    std::memcpy(name, ptr(da::PAD + 1), size_t(n));
+    int16_t flag;
+    Addr e = find_entry(name, n, &flag);
+    if (e) {
+        vm.WA = e;
+        run_code(uint32_t(ld(e + CFA)));
+    } else {
+        int32_t v;
+        if (convert_number(da::PAD, &v)) pushsp(v);
+    }
+}
+
+// ---- nesting -------------------------------------------------------------------
+
+bool nest_enter() {
+    if (vm.nest >= MAX_NEST) {
+        if (!vm.unwind) vm.unwind = UNWIND_DEPTH;
+        vm.QUIT = 1;
+        return false;
+    }
+    ++vm.nest;
+    return true;
+}
+
+void nest_leave() { --vm.nest; }
+
+// ---- start-up ------------------------------------------------------------------
+
+void machine_init() {
+    heap_init(da::HEAP_START, ARENA_SIZE);
+    bind_all_routines();
+    arena_put_cstr(da::MODE_R, "r", 2);
+    arena_put_cstr(da::MODE_W, "w", 2);
+    arena_put_cstr(da::MODE_A, "a", 2);
+    arena_put_cstr(da::MODE_B, "b", 2);
+}
+
+int vw_main(int argc, char** argv) {
+    platform_init(on_interrupt);
+    machine_init();
+    if (argc == 2) {
+        size_t n = std::strlen(argv[1]);
+        if (n + 5 > da::SGML_FILE_SIZE) {
+            out_printf("Name too long (at most %u characters): %s\n",
+                       unsigned(da::SGML_FILE_SIZE - 5), argv[1]);
+            vw_exit(1);
+        }
+        char name[da::SGML_FILE_SIZE];
+        std::snprintf(name, sizeof name, "%s.sgm", argv[1]);
+        arena_put_cstr(da::SGML_FILE, name, da::SGML_FILE_SIZE);
+        std::snprintf(autoload, sizeof autoload, "%s.app", argv[1]);
+    } else {
+        out_puts("No document specified...\n");
+    }
+    oi_init();
+    return 0;
+}
+
+void oi_init() {
+    if (!vm.started) {
+        vm.started = 1;
+        startup();
+        show_core();
+    }
+    outer();
+}
+
+void startup() {
+    cold();
+    if (autoload[0]) do_autoload();
+}
+
+void show_core() { out_printf("Core: %lu\n", (unsigned long)heap_free_bytes()); }
+
+void cold() {
+    st(da::LEFT_MARGIN, 1);
+    st(da::RIGHT_MARGIN, 80);
+    vm.ABORT_FLAG = 0;
+    clear_quit();
+    Addr root = heap_alloc(ENTRY_SIZE, BlockKind::Entry);
+    if (!root) {
+        out_puts("ERROR - cold:malloc() unable to allocate memory!\n");
+        vw_exit(0);
+    }
+    vm.Name0 = CreateNFA("Name0");
+    st(root + NFA, int32_t(vm.Name0));
+    st(root + CFA, C_do_colon);
+    st(root + PFA, 0);
+    st(root + LFA, 0);
+    vm.DP0 = vm.DP = root;
+    vm.tib_len = 0;
+    st(da::IN, 0);
+    vm.SP = vm.RS = 0;
+    vm.STATE = 0;
+    vm.INPUT_SOURCE = 0;
+    st(da::BASE, 10);
+    init_vects();
+    make_prims();
+    prompt();
+}
+
+void warm() {
+    vm.tib_len = 0;
+    st(da::IN, 0);
+    vm.SP = vm.RS = 0;
+    vm.STATE = 0;
+    clear_quit();
+}
+
+void prompt() { out_printf("\n%s", PROMPT_STR); }
+
+// ---- the outer interpreter ------------------------------------------------------
+
+void outer() {
+    if (!vm.started) {
+        vm.started = 1;
+        startup();
+    }
+    if (!nest_enter()) return;
+    ++vm.outer_level;
+    clear_quit();
+    while (!vm.QUIT) {
+        warm();
+        do {
+            bool parsed = parse_word(' ') != 0;
+            if (parsed) interpret_word();
+            if (take_unwind() || !parsed) break;
+            // A QUIT left by a nested interpreter ends this one too, before
+            // it would read (and lose) another line.
+        } while (!vm.ABORT && !vm.QUIT);
+        vm.ABORT = 0;
+    }
+    --vm.outer_level;
+    nest_leave();
+}
+
+void abort_F() {
+    vm.ABORT_FLAG = 1;
+    vm.ABORT = 1;
+    error_msg("Aborted\n");
+}
+
+void bye() {
+    vm.QUIT = 1;
+    vm.ABORT_FLAG = 1;
+    vm.ABORT = 1;
+}
+
+// ---- the parser ---------------------------------------------------------------------
+
+Addr parse_word(int delim) {
+    const uint8_t d = uint8_t(delim);
+    if (line_used_up()) {
+        vm.FREAD_WA();
+        if (vm.QUIT) return 0;
+    }
+    uint8_t c = next_char();
+    while (c == d) {
+        c = next_char();
+        if (ld(da::IN) > vm.tib_len) {
+            c = d;
+            vm.FREAD_WA();
+            if (vm.QUIT) return 0;
+        }
+    }
+    constexpr int MAX_CHARS = int(da::PAD_SIZE) - 3;
+    int i = 1;
+    while (c != d) {
+        if (i <= MAX_CHARS) stb(da::PAD + Addr(i), c);
+        ++i;
+        c = next_char();
+        if (ld(da::IN) > vm.tib_len) break;
+    }
+    int n = i - 1 < MAX_CHARS ? i - 1 : MAX_CHARS;
+    stb(da::PAD + Addr(n) + 1, 0);
+    stb(da::PAD + Addr(n) + 2, d);
+    stb(da::PAD, n);
+    return da::PAD;
+}
+
+void word() {
+    if (line_used_up()) {
+        vm.FREAD_WA();
+        if (vm.QUIT) return;
+    }
+    int32_t d = popsp();
+    if (parse_word(d & 0xFF))
+        pushsp_A(da::PAD);
+    else
+        pushsp(d);
+}
+
+bool next_word() { return parse_word(' ') != 0; }
+
+bool convert_number(Addr a, int32_t* value) {
+    if (ld(da::BASE) != 10) return base_number(a, value);
+    char text[32];
+    int n = int8_t(ldb(a));
+    if (n < 0) n = 0;
+    if (n > 31) n = 31;
+    std::memcpy(text, ptr(a + 1), size_t(n));
+    text[n] = 0;
+    const char* p = text;
+    while (std::isspace(uint8_t(*p))) ++p;
+    bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    uint32_t v = 0;
+    while (*p >= '0' && *p <= '9') v = v * 10 + uint32_t(*p++ - '0');
+    if (negative) v = 0u - v;
+    if (v == 0) {
+        out_puts("? \n");
+        abort_F();
+        return false;
+    }
+    *value = int32_t(v);
+    return true;
+}
+
+// ---- refills ----------------------------------------------------------------------
+
+void read_next_line() {
+    for (;;) {
+        if (vm.READ_WA()) return;
+        if (vm.INPUT_SOURCE == 0) {
+            out_puts("End of File on STDIN\n");
+            vw_exit(0);
+        }
+        close_include();
+    }
+}
+
+int read_stdin() {
+    vm.tib_len = 0;
+    while (vm.tib_len == 0) {
+        prompt();
+        char* line = reinterpret_cast<char*>(ptr(da::TIB));
+        int n = kbd_read_line(line, int(da::TIB_SIZE));
+        if (n == KBD_INTR) {
+            interrupt_pending = 0;
+            // At the prompt Ctrl-C only drops the typed line; with words
+            // running it unwinds them (the outer interpreter reports it).
+            if (vm.unwind == UNWIND_INTERRUPT && vm.nest == 1 && vm.STATE == 0) {
+                vm.unwind = UNWIND_NONE;
+                vm.QUIT = 0;
+                continue;
+            }
+            st(da::IN, 0);
+            return 1;
+        }
+        if (n == KBD_EOF) {
+            out_puts("Read Error\n");
+            return 0;
+        }
+        st(da::IN, 0);
+        tabs_to_blanks(da::TIB, da::TIB_SIZE);
+        vm.tib_len = int32_t(arena_strlen(da::TIB));
+    }
+    return 1;
+}
+
+void tabs_to_blanks(Addr line, uint32_t cap) {
+    char out[1024];
+    uint32_t o = 0, limit = cap - 1;
+    for (Addr p = line; ldb(p) != 0 && p < line + cap; ++p) {
+        uint8_t c = ldb(p);
+        int width = c == '\t' ? 4 : 1;
+        bool lost = false;
+        for (int k = 0; k < width; ++k) {
+            if (o < limit)
+                out[o++] = c == '\t' ? ' ' : char(c);
+            else
+                lost = true;
+        }
+        if (lost) out_puts("Too many TABS in input line \n");
+    }
+    out[o] = 0;
+    std::memcpy(ptr(line), out, o + 1);
+}
+
+// ---- words ---------------------------------------------------------------------------
+
+void pad() { pushsp_A(da::PAD); }
+void to_in() { pushsp_A(da::IN); }
+void tib() { pushsp_A(da::TIB); }
+void num_tib() { pushsp(vm.tib_len); }

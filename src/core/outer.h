@@ -1,0 +1,80 @@
+// outer.h - start-up, the outer interpreter, the parser and number conversion.
+//
+// main -> oi_init -> startup (cold start, start-up script) -> outer. The outer
+// interpreter parses blank-delimited words into pad, runs the entries it finds
+// and converts the rest to numbers; an abort makes it warm-start and go on
+// with the next line. Input comes through the refill slot FREAD_WA, which
+// calls the current source's reader READ_WA.
+#pragma once
+#include <cstdint>
+
+#include "platform/arena.h"
+
+constexpr uint32_t AUTOLOAD_SIZE = 260;
+/** Name of the start-up script ("calc.app" unless the command line names one). */
+extern char autoload[AUTOLOAD_SIZE];
+
+/** Prepares the arena: the heap, the routine table, the constant mode texts. */
+void machine_init();
+/** The program: sets the file names from the command line, then runs oi_init. */
+int vw_main(int argc, char** argv);
+/** Runs start-up once, reports free memory, runs the outer interpreter. */
+void oi_init();
+/** Cold start, then opens the start-up script as the first source. */
+void startup();
+/** Cold start: a new dictionary of built-in words and reset registers; the word "cold". */
+void cold();
+/** Warm start: empties the input line and both stacks, leaves compile state. */
+void warm();
+/** Prints "\n" and the prompt on standard output. */
+void prompt();
+/** The outer interpreter loop; the word "<outer>". */
+void outer();
+/** Runs the word just parsed into pad, or converts it to a number and pushes it. */
+void interpret_word();
+/** Writes "Core: %lu\n" with the heap's free bytes. */
+void show_core();
+
+/**
+ * Parses the next word delimited by delim into pad (count, characters, zero,
+ * delimiter) and returns pad's address; returns 0 when QUIT stopped a refill.
+ * Leading delimiters are skipped across line ends; a word never continues on
+ * the next line. Words longer than 125 characters are cut to 125.
+ */
+Addr parse_word(int delim);
+/** The word "word" ( delimiter -- pad ). */
+void word();
+/** Parses the next blank-delimited word into pad; false when QUIT stopped it. */
+bool next_word();
+
+/**
+ * Converts the counted string at a in the current base. On failure prints
+ * "? \n" (base 10) or "Digit out of range.\n", aborts and returns false.
+ */
+bool convert_number(Addr a, int32_t* value);
+
+/** The abort: flags raised, "Aborted" on the console. The word "abort". */
+void abort_F();
+/** The end: QUIT, ABORT and ABORT_FLAG raised. The word "bye". */
+void bye();
+
+/** The default refill: the current reader, closing ended source files. */
+void read_next_line();
+/** The keyboard reader: prompts and reads one non-empty line into tib. */
+int read_stdin();
+/** Replaces each TAB of the text at line by four blanks, within cap bytes. */
+void tabs_to_blanks(Addr line, uint32_t cap);
+
+/**
+ * Enters one level of native nesting (definitions, interpreters, compile
+ * loops). Past the bound it starts an unwind and returns false.
+ */
+bool nest_enter();
+/** Leaves one level of native nesting. */
+void nest_leave();
+
+// Words.
+void pad();
+void to_in();
+void tib();
+void num_tib();

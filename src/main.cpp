@@ -1,0 +1,8 @@
+// main.cpp - the vweaver program.
+//
+//   vweaver [NAME]
+// With NAME, the document is NAME.sgm and the start-up script NAME.app;
+// without it, the start-up script is calc.app.
+#include "core/outer.h"
+
+int main(int argc, char** argv) { return vw_main(argc, argv); }

@@ -1,0 +1,84 @@
+// arena.h - the one memory a script can address.
+//
+// Every object a script can reach (registers exposed by address, buffers,
+// stacks, dictionary entries, name records, threaded lists, data and string
+// blocks) lives in one zero-initialised byte array. An address is a 32-bit
+// byte offset into it; offset 0 is the null address. Cells are 4 bytes,
+// little-endian.
+//
+// The plain accessors (ld, st, ...) mask their address into the arena, so no
+// address, however corrupt, can reach memory outside it. Words that take an
+// address from a script check it first with arena_check(), which reports an
+// out-of-range access as a script error instead of wrapping silently.
+//
+// The heap is the arena's tail, managed by a first-fit allocator that keeps
+// its bookkeeping outside the arena: a script that scribbles over its blocks
+// cannot corrupt the allocator.
+#pragma once
+#include <cstdint>
+#include <cstring>
+
+using Addr = uint32_t;
+
+constexpr uint32_t ARENA_SIZE = 1u << 24;        // 16 MiB
+constexpr uint32_t ARENA_MASK = ARENA_SIZE - 1;
+constexpr uint32_t ARENA_PAD = 64;               // slack after the mask for multi-byte access
+constexpr Addr NULL_REGION_END = 16;             // [0,16) is never a valid object
+
+extern uint8_t arena[ARENA_SIZE + ARENA_PAD];
+
+/** Raw pointer to the byte at address a (masked into the arena). */
+inline uint8_t* ptr(Addr a) { return arena + (a & ARENA_MASK); }
+
+/** Loads the signed 32-bit cell at a. */
+inline int32_t ld(Addr a) {
+    int32_t v;
+    std::memcpy(&v, ptr(a), 4);
+    return v;
+}
+/** Stores the 32-bit cell v at a. */
+inline void st(Addr a, int32_t v) { std::memcpy(ptr(a), &v, 4); }
+/** Loads the signed 16-bit value at a. */
+inline int16_t ld16(Addr a) {
+    int16_t v;
+    std::memcpy(&v, ptr(a), 2);
+    return v;
+}
+/** Stores the low 16 bits of v at a. */
+inline void st16(Addr a, int32_t v) {
+    int16_t h = static_cast<int16_t>(v);
+    std::memcpy(ptr(a), &h, 2);
+}
+/** Loads the byte at a, unsigned. */
+inline uint8_t ldb(Addr a) { return *ptr(a); }
+/** Stores the low 8 bits of v at a. */
+inline void stb(Addr a, int32_t v) { *ptr(a) = static_cast<uint8_t>(v); }
+
+/** True when the n bytes from a lie inside the arena and outside the null region. */
+inline bool arena_valid(Addr a, uint32_t n) {
+    return a >= NULL_REGION_END && uint64_t(a) + n <= ARENA_SIZE;
+}
+
+/** Length of the zero-terminated text at a, never scanning past the arena's end. */
+uint32_t arena_strlen(Addr a);
+
+/** Copies the zero-terminated text at a into buf (at most cap-1 characters). */
+void arena_get_cstr(Addr a, char* buf, uint32_t cap);
+/** Copies text (at most cap-1 characters) and a zero byte to a. */
+void arena_put_cstr(Addr a, const char* text, uint32_t cap);
+
+// ---- Heap ------------------------------------------------------------------
+
+/** What a heap block holds; lets execute and forget recognise their objects. */
+enum class BlockKind : uint8_t { Entry, NameRecord, NameText, List, Data, String, Other };
+
+/** Makes [start, end) the heap and forgets every block. */
+void heap_init(Addr start, Addr end);
+/** Allocates n bytes (rounded up to 4), zero-filled; returns 0 when no room. */
+Addr heap_alloc(uint32_t n, BlockKind kind);
+/** Frees the block starting at a; any other address (0 included) is ignored. */
+void heap_free(Addr a);
+/** Bytes the heap can still hand out (the "Core:" figure). */
+uint32_t heap_free_bytes();
+/** True when a is the start of a live block of the given kind. */
+bool heap_is_block(Addr a, BlockKind kind);

@@ -1,0 +1,295 @@
+// console.cpp - glue between the screen model, its sink and stdout.
+#include "platform/console.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/plain_sink.h"
+#include "platform/term_sink.h"
+
+namespace {
+
+struct Console {
+    Screen screen;
+    PlainSink* plain = nullptr;
+    TermSink* term = nullptr;
+    bool stdout_via_model = true;   // false: stdout is redirected away from the terminal
+    bool started = false;
+    bool shut = false;
+    bool own_tty_fd = false;
+    bool capture = false;           // tests: keep the plain rendering in memory
+    struct termios saved {};
+    bool have_saved = false;
+};
+
+Console& C() {
+    static Console c;
+    return c;
+}
+
+// Asks the terminal where its cursor is. Returns false when nothing answers.
+bool query_cursor(int fd, int* col, int* row) {
+    struct termios raw = C().saved;
+    raw.c_lflag &= ~tcflag_t(ICANON | ECHO);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(fd, TCSANOW, &raw) != 0) return false;
+    bool ok = false;
+    if (::write(fd, "\x1b[6n", 4) == 4) {
+        char buf[32];
+        size_t n = 0;
+        struct pollfd p = {fd, POLLIN, 0};
+        while (n < sizeof buf - 1 && poll(&p, 1, 300) > 0) {
+            ssize_t r = ::read(fd, buf + n, 1);
+            if (r <= 0) break;
+            if (buf[n++] == 'R') break;
+        }
+        buf[n] = 0;
+        const char* esc = std::strrchr(buf, '\x1b');
+        ok = esc && std::sscanf(esc, "\x1b[%d;%dR", row, col) == 2;
+    }
+    tcsetattr(fd, TCSANOW, &C().saved);
+    return ok;
+}
+
+void setup_terminal(int fd) {
+    Console& c = C();
+    c.term = new TermSink(&c.screen, fd);
+    TermSink& t = *c.term;
+    const char* cs = nl_langinfo(CODESET);
+    t.utf8 = cs && std::strcmp(cs, "UTF-8") == 0;
+    struct winsize ws {};
+    if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        t.cols = ws.ws_col;
+        t.rows = ws.ws_row;
+    }
+    c.have_saved = tcgetattr(fd, &c.saved) == 0;
+    int col = 1, row = 1;
+    if (!c.have_saved || !query_cursor(fd, &col, &row)) {
+        t.out += "\x1b[H\x1b[2J";
+        col = row = 1;
+    }
+    if (row > SCREEN_ROWS) {
+        // Bring the cursor's line up to the model's last row.
+        t.move(1, t.rows);
+        t.out.append(size_t(row - SCREEN_ROWS), '\n');
+        row = SCREEN_ROWS;
+    }
+    if (col > SCREEN_COLS) col = SCREEN_COLS;
+    c.screen.x = col;
+    c.screen.y = row;
+    c.screen.sink = &t;
+    t.enter();
+    if (t.cols < SCREEN_COLS || t.rows < SCREEN_ROWS) {
+        char msg[160];
+        std::snprintf(msg, sizeof msg,
+                      "Terminal is %dx%d; the console is 80x25 and is shown only as far as it fits.\n",
+                      t.cols, t.rows);
+        for (const char* p = msg; *p; ++p) c.screen.tty_put(uint8_t(*p));
+    }
+}
+
+void write_all(int fd, const std::string& s) {
+    const char* p = s.data();
+    size_t n = s.size();
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        p += w;
+        n -= size_t(w);
+    }
+}
+
+void flush_plain() {
+    PlainSink* p = C().plain;
+    if (p && !C().capture && !p->out.empty()) {
+        write_all(1, p->out);
+        p->out.clear();
+    }
+}
+
+}  // namespace
+
+void console_init() {
+    Console& c = C();
+    if (c.started) return;
+    c.started = true;
+    std::setlocale(LC_CTYPE, "");
+    int fd = -1;
+    if (isatty(1)) {
+        fd = 1;
+    } else {
+        fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        c.own_tty_fd = fd >= 0;
+    }
+    if (fd >= 0) {
+        setup_terminal(fd);
+        c.stdout_via_model = (fd == 1);
+    } else {
+        c.plain = new PlainSink(&c.screen);
+        c.screen.sink = c.plain;
+        c.stdout_via_model = true;
+    }
+}
+
+void console_flush() {
+    Console& c = C();
+    if (!c.stdout_via_model) std::fflush(stdout);
+    if (c.term) c.term->sync();
+    flush_plain();
+}
+
+void console_shutdown() {
+    Console& c = C();
+    if (!c.started || c.shut) return;
+    c.shut = true;
+    if (!c.stdout_via_model) std::fflush(stdout);
+    if (c.term) {
+        // Leave the user's shell on a fresh line below the program's output.
+        if (c.screen.x != 1) {
+            c.screen.x = 1;
+            c.screen.line_feed();
+        }
+        c.term->leave();
+        if (c.have_saved) tcsetattr(c.term->fd, TCSANOW, &c.saved);
+    }
+    if (c.plain) {
+        c.plain->finish();
+        flush_plain();
+    }
+}
+
+void console_suspend() {
+    Console& c = C();
+    console_flush();
+    if (c.term) {
+        c.term->leave();
+        if (c.have_saved) tcsetattr(c.term->fd, TCSANOW, &c.saved);
+    }
+}
+
+void console_resume() {
+    Console& c = C();
+    if (!c.term) return;
+    TermSink& t = *c.term;
+    struct winsize ws {};
+    if (ioctl(t.fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        t.cols = ws.ws_col;
+        t.rows = ws.ws_row;
+    }
+    int col = 1, row = 1;
+    if (query_cursor(t.fd, &col, &row)) {
+        if (row > SCREEN_ROWS) {
+            t.move(1, t.rows);
+            t.out.append(size_t(row - SCREEN_ROWS), '\n');
+            row = SCREEN_ROWS;
+        }
+        c.screen.x = col > SCREEN_COLS ? SCREEN_COLS : col;
+        c.screen.y = row;
+    }
+    t.enter();
+}
+
+bool console_has_terminal() { return C().term != nullptr; }
+int console_terminal_fd() { return C().term ? C().term->fd : -1; }
+Screen& console_screen() { return C().screen; }
+
+void console_note_echo(const char* text, size_t n) {
+    Console& c = C();
+    if (!c.term) return;
+    // The terminal has already shown these characters; move the model along
+    // without drawing them again.
+    ScreenSink* sink = c.screen.sink;
+    c.screen.sink = nullptr;
+    for (size_t i = 0; i < n; ++i) c.screen.tty_put(uint8_t(text[i]));
+    c.screen.sink = sink;
+    c.term->known = false;
+}
+
+// ---- direct console output --------------------------------------------------
+
+void con_putc(int ch) { C().screen.put(uint8_t(ch)); }
+
+void con_write(const char* s, size_t n) {
+    for (size_t i = 0; i < n; ++i) C().screen.put(uint8_t(s[i]));
+}
+
+void con_puts(const char* s) { con_write(s, std::strlen(s)); }
+
+void con_printf(const char* fmt, ...) {
+    char buf[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    if (n < 0) return;
+    con_write(buf, size_t(n) < sizeof buf ? size_t(n) : sizeof buf - 1);
+}
+
+void con_gotoxy(int x, int y) { C().screen.gotoxy(x, y); }
+int con_wherex() { return C().screen.x; }
+int con_wherey() { return C().screen.y; }
+void con_clrscr() { C().screen.clrscr(); }
+void con_clreol() { C().screen.clreol(); }
+void con_highvideo() { C().screen.bold = true; }
+void con_lowvideo() { C().screen.bold = false; }
+
+// ---- standard output ---------------------------------------------------------
+
+void out_write(const char* s, size_t n) {
+    Console& c = C();
+    if (!c.stdout_via_model) {
+        std::fwrite(s, 1, n, stdout);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) c.screen.tty_put(uint8_t(s[i]));
+}
+
+void out_putc(int ch) {
+    char b = char(ch);
+    out_write(&b, 1);
+}
+
+void out_puts(const char* s) { out_write(s, std::strlen(s)); }
+
+void out_printf(const char* fmt, ...) {
+    char buf[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    if (n < 0) return;
+    out_write(buf, size_t(n) < sizeof buf ? size_t(n) : sizeof buf - 1);
+}
+
+void console_capture_start() {
+    Console& c = C();
+    c.started = true;
+    c.capture = true;
+    c.stdout_via_model = true;
+    c.screen = Screen();
+    delete c.plain;
+    c.plain = new PlainSink(&c.screen);
+    c.screen.sink = c.plain;
+}
+
+std::string console_capture_take() {
+    Console& c = C();
+    if (!c.plain) return {};
+    std::string s;
+    s.swap(c.plain->out);
+    return s;
+}

@@ -1,0 +1,126 @@
+// files.cpp - text-mode streams and the case-insensitive file lookup.
+#include "platform/files.h"
+
+#include <cstring>
+#include <dirent.h>
+#include <strings.h>
+#include <string>
+#include <sys/stat.h>
+
+bool find_file(const char* name, char* out, size_t cap) {
+    struct stat st {};
+    if (::stat(name, &st) == 0) {
+        if (std::strlen(name) >= cap) return false;
+        std::strcpy(out, name);
+        return true;
+    }
+    std::string path(name);
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (base.empty()) return false;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return false;
+    bool found = false;
+    while (struct dirent* e = readdir(d)) {
+        if (strcasecmp(e->d_name, base.c_str()) != 0) continue;
+        std::string full = slash == std::string::npos ? std::string(e->d_name)
+                                                      : path.substr(0, slash + 1) + e->d_name;
+        if (full.size() < cap) {
+            std::strcpy(out, full.c_str());
+            found = true;
+        }
+        break;
+    }
+    closedir(d);
+    return found;
+}
+
+Stream* stream_open(const char* name, const char* mode) {
+    if (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a') return nullptr;
+    bool text = true;
+    char m[4] = {mode[0], 0, 0, 0};
+    int k = 1;
+    for (const char* p = mode + 1; *p; ++p) {
+        if (*p == 'b') {
+            text = false;
+        } else if (*p == '+') {
+            if (k < 3) m[k++] = '+';
+        } else if (*p != 't') {
+            return nullptr;
+        }
+    }
+    FILE* f = nullptr;
+    if (mode[0] == 'r') {
+        char path[4096];
+        if (find_file(name, path, sizeof path)) f = std::fopen(path, m);
+    } else {
+        f = std::fopen(name, m);
+    }
+    if (!f) return nullptr;
+    Stream* s = new Stream;
+    s->f = f;
+    s->text = text;
+    return s;
+}
+
+int stream_close(Stream* s) {
+    if (!s) return EOF;
+    int r = std::fclose(s->f);
+    delete s;
+    return r;
+}
+
+int stream_getc(Stream* s) {
+    if (s->ended) return EOF;
+    int c = std::fgetc(s->f);
+    if (!s->text || c == EOF) return c;
+    if (c == 26) {
+        s->ended = true;
+        return EOF;
+    }
+    if (c == '\r') {
+        int d = std::fgetc(s->f);
+        if (d == '\n') return '\n';
+        if (d != EOF) std::ungetc(d, s->f);
+    }
+    return c;
+}
+
+int stream_gets(Stream* s, char* buf, int n) {
+    int i = 0;
+    while (i < n - 1) {
+        int c = stream_getc(s);
+        if (c == EOF) break;
+        buf[i++] = char(c);
+        if (c == '\n') break;
+    }
+    if (n > 0) buf[i] = 0;
+    return i;
+}
+
+int stream_putc(Stream* s, int c) { return std::fputc(c & 0xFF, s->f); }
+
+size_t stream_write(Stream* s, const void* p, size_t n) { return std::fwrite(p, 1, n, s->f); }
+
+size_t stream_read(Stream* s, void* p, size_t n) {
+    if (!s->text) return std::fread(p, 1, n, s->f);
+    auto* out = static_cast<unsigned char*>(p);
+    size_t i = 0;
+    while (i < n) {
+        int c = stream_getc(s);
+        if (c == EOF) break;
+        out[i++] = static_cast<unsigned char>(c);
+    }
+    return i;
+}
+
+long stream_tell(Stream* s) { return std::ftell(s->f); }
+
+int stream_seek(Stream* s, long offset, int whence) {
+    int r = std::fseek(s->f, offset, whence);
+    if (r == 0) s->ended = false;
+    return r;
+}
+
+int stream_flush(Stream* s) { return std::fflush(s->f); }

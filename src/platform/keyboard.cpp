@@ -1,0 +1,249 @@
+// keyboard.cpp - the buffered standard-input stream and the key decoder.
+#include "platform/keyboard.h"
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/console.h"
+#include "platform/process.h"
+
+namespace {
+
+struct Keyboard {
+    bool tty = false;
+    bool echo_to_model = false;      // stdin is the console's own terminal
+    struct termios saved {};
+    bool have_saved = false;
+    unsigned char buf[4096];
+    int start = 0, end = 0;          // unread bytes: buf[start, end)
+    bool at_eof = false;
+    int pending_scan = -1;           // scan code owed after a 0
+};
+
+Keyboard& K() {
+    static Keyboard k;
+    return k;
+}
+
+// Fills the buffer with one read. Returns >0 bytes, 0 at end, KBD_INTR.
+int fill(bool canonical) {
+    Keyboard& k = K();
+    if (k.at_eof) return 0;
+    if (k.start == k.end) k.start = k.end = 0;
+    for (;;) {
+        ssize_t n = ::read(0, k.buf + k.end, sizeof k.buf - size_t(k.end));
+        if (n < 0 && errno == EINTR) {
+            if (interrupt_pending) return KBD_INTR;
+            continue;
+        }
+        if (n <= 0) {
+            k.at_eof = true;
+            return 0;
+        }
+        if (canonical && k.echo_to_model)
+            console_note_echo(reinterpret_cast<char*>(k.buf + k.end), size_t(n));
+        k.end += int(n);
+        return int(n);
+    }
+}
+
+void set_raw(bool raw) {
+    Keyboard& k = K();
+    if (!k.have_saved) return;
+    if (!raw) {
+        tcsetattr(0, TCSANOW, &k.saved);
+        return;
+    }
+    struct termios t = k.saved;
+    t.c_lflag &= ~tcflag_t(ICANON | ECHO);
+    t.c_iflag &= ~tcflag_t(ICRNL);    // Enter reads as 13, as on the original
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    tcsetattr(0, TCSANOW, &t);
+}
+
+// Next byte, waiting at most ms milliseconds (-1: for ever). -1 when none.
+int byte_within(int ms) {
+    Keyboard& k = K();
+    if (k.start == k.end) {
+        if (ms >= 0) {
+            struct pollfd p = {0, POLLIN, 0};
+            if (poll(&p, 1, ms) <= 0) return -1;
+        }
+        int r = fill(false);
+        if (r <= 0) return r == KBD_INTR ? KBD_INTR : -1;
+    }
+    return k.buf[k.start++];
+}
+
+// Decodes the rest of an escape sequence into a scan code (0: unknown).
+int decode_escape() {
+    int c = byte_within(30);
+    if (c != '[' && c != 'O') {
+        if (c >= 0) --K().start;   // not a sequence: leave the byte for later
+        return -1;                 // a lone Escape
+    }
+    int intro = c;
+    int num = 0;
+    for (;;) {
+        c = byte_within(30);
+        if (c < 0) return 0;
+        if (c >= '0' && c <= '9') {
+            num = num * 10 + (c - '0');
+            continue;
+        }
+        if (c == ';') continue;
+        break;
+    }
+    switch (c) {
+    case 'A': return SCAN_UP;
+    case 'B': return SCAN_DOWN;
+    case 'C': return SCAN_RIGHT;
+    case 'D': return SCAN_LEFT;
+    case 'H': return SCAN_HOME;
+    case 'F': return SCAN_END;
+    case 'P': return SCAN_F1;
+    case 'Q': return SCAN_F1 + 1;
+    case 'R': return SCAN_F1 + 2;
+    case 'S': return SCAN_F1 + 3;
+    case '~':
+        switch (num) {
+        case 1: case 7: return SCAN_HOME;
+        case 2: return SCAN_INS;
+        case 3: return SCAN_DEL;
+        case 4: case 8: return SCAN_END;
+        case 5: return SCAN_PGUP;
+        case 6: return SCAN_PGDN;
+        case 11: case 12: case 13: case 14: return SCAN_F1 + (num - 11);
+        case 15: return SCAN_F1 + 4;
+        case 17: case 18: case 19: case 20: case 21: return SCAN_F1 + 5 + (num - 17);
+        default: return 0;
+        }
+    default:
+        (void)intro;
+        return 0;
+    }
+}
+
+}  // namespace
+
+void kbd_init() {
+    Keyboard& k = K();
+    k.tty = isatty(0);
+    if (k.tty) {
+        k.have_saved = tcgetattr(0, &k.saved) == 0;
+        int tfd = console_terminal_fd();
+        struct stat a {}, b {};
+        k.echo_to_model = tfd >= 0 && fstat(0, &a) == 0 && fstat(tfd, &b) == 0 &&
+                          a.st_rdev == b.st_rdev;
+    }
+}
+
+bool kbd_is_terminal() { return K().tty; }
+
+void kbd_restore_mode() {
+    Keyboard& k = K();
+    if (k.have_saved) tcsetattr(0, TCSANOW, &k.saved);
+}
+
+int kbd_read_line(char* out, int cap) {
+    Keyboard& k = K();
+    console_flush();
+    int n = 0;
+    for (;;) {
+        while (k.start < k.end) {
+            unsigned char c = k.buf[k.start];
+            if (c == '\n') {
+                ++k.start;
+                out[n] = 0;
+                return n;
+            }
+            if (n >= cap - 1) {
+                out[n] = 0;
+                return n;
+            }
+            out[n++] = char(c);
+            ++k.start;
+        }
+        int r = fill(true);
+        if (r == KBD_INTR) {
+            out[0] = 0;
+            return KBD_INTR;
+        }
+        if (r == 0) {
+            out[n] = 0;
+            return n > 0 ? n : KBD_EOF;
+        }
+    }
+}
+
+int kbd_read_char() {
+    Keyboard& k = K();
+    console_flush();
+    if (k.start == k.end) {
+        int r = fill(true);
+        if (r == KBD_INTR) return KBD_INTR;
+        if (r == 0) return KBD_EOF;
+    }
+    return k.buf[k.start++];
+}
+
+int kbd_read_key() {
+    Keyboard& k = K();
+    console_flush();
+    if (k.pending_scan >= 0) {
+        int s = k.pending_scan;
+        k.pending_scan = -1;
+        return s;
+    }
+    if (!k.tty) {
+        int c = byte_within(-1);
+        return c == KBD_INTR ? KBD_INTR : (c < 0 ? KBD_EOF : c);
+    }
+    set_raw(true);
+    int result;
+    for (;;) {
+        int c = byte_within(-1);
+        if (c < 0) {
+            result = c == KBD_INTR ? KBD_INTR : KBD_EOF;
+            break;
+        }
+        if (c == 27) {
+            int scan = decode_escape();
+            if (scan == 0) continue;      // a sequence we do not know: skip it
+            if (scan < 0) {
+                result = 27;
+                break;
+            }
+            k.pending_scan = scan;
+            result = 0;
+            break;
+        }
+        result = (c == 127) ? 8 : c;      // Backspace reads as 8, as on the original
+        break;
+    }
+    set_raw(false);
+    return result;
+}
+
+bool kbd_key_waiting() {
+    Keyboard& k = K();
+    if (!k.tty) return false;
+    if (k.pending_scan >= 0 || k.start < k.end) return true;
+    console_flush();
+    if (k.have_saved) {
+        struct termios t = k.saved;
+        t.c_lflag &= ~tcflag_t(ICANON | ECHO);
+        t.c_cc[VMIN] = 0;
+        t.c_cc[VTIME] = 0;
+        tcsetattr(0, TCSANOW, &t);
+    }
+    struct pollfd p = {0, POLLIN, 0};
+    bool ready = poll(&p, 1, 0) > 0;
+    set_raw(false);
+    return ready;
+}

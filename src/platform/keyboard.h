@@ -1,0 +1,36 @@
+// keyboard.h - keys and lines from standard input.
+//
+// Key reads and line reads share one buffered stream, so input keeps its
+// order. Standard output is flushed before every read. When standard input is
+// a terminal, single-key reads use non-canonical mode without echo (the
+// terminal is put back at once) and special keys arrive as on the original
+// console: a 0, then the key's scan code on the next read. Line reads use the
+// terminal's canonical mode.
+#pragma once
+
+constexpr int KBD_EOF = -1;    // end of input, or a read error
+constexpr int KBD_INTR = -2;   // the read was interrupted by Ctrl-C
+
+// Scan codes of the special keys.
+constexpr int SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73, SCAN_LEFT = 75, SCAN_RIGHT = 77,
+              SCAN_END = 79, SCAN_DOWN = 80, SCAN_PGDN = 81, SCAN_INS = 82, SCAN_DEL = 83,
+              SCAN_F1 = 59;   // F1..F10 are 59..68
+
+/** Notes whether standard input is a terminal. */
+void kbd_init();
+/** True when standard input is a terminal. */
+bool kbd_is_terminal();
+/**
+ * Reads one line into buf (at most cap-1 characters, zero-terminated, without
+ * its line end). A longer line is returned in pieces. Returns the length,
+ * KBD_EOF (nothing read before the end) or KBD_INTR.
+ */
+int kbd_read_line(char* buf, int cap);
+/** Reads one key without echo: 0..255, or KBD_EOF / KBD_INTR. */
+int kbd_read_key();
+/** True when a key is waiting; only a terminal is polled, and nothing is read. */
+bool kbd_key_waiting();
+/** Reads one byte in line mode (the terminal echoes): 0..255, KBD_EOF or KBD_INTR. */
+int kbd_read_char();
+/** Puts the terminal back into the mode it had at start (async-signal-safe). */
+void kbd_restore_mode();

@@ -1,0 +1,28 @@
+// plain_sink.h - renders the console model as a forward-only teletype stream.
+//
+// Used when no terminal is available (pipes, files, CI). The sink remembers
+// where its last byte left the stream (line and column, counting scrolled
+// lines) and catches up before each character: a later line gets newlines and
+// blanks, the same line further right gets blanks, anywhere earlier gets one
+// newline and blanks. Cursor moves, clears and intensity write nothing.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/screen.h"
+
+struct PlainSink : ScreenSink {
+    const Screen* screen;
+    std::string out;       // bytes not yet written
+    uint64_t line = 1;     // stream position: absolute line ...
+    int col = 1;           // ... and the column the next byte lands in
+
+    explicit PlainSink(const Screen* s) : screen(s) {}
+    void on_char(int x, int y, uint8_t c, bool bold) override;
+    void on_scroll() override {}
+    void on_clear() override {}
+    void on_clear_eol(int, int) override {}
+    void on_bell() override {}
+    /** Ends the stream: one newline if the current line is not empty. */
+    void finish();
+};

@@ -1,0 +1,103 @@
+// process.cpp - signals, exit and child processes.
+#include "platform/process.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+
+volatile sig_atomic_t interrupt_pending = 0;
+
+namespace {
+
+void (*interrupt_hook)() = nullptr;
+
+void on_sigint(int) {
+    interrupt_pending = 1;
+    if (interrupt_hook) interrupt_hook();
+}
+
+// Fatal signals: give the terminal back, then die as the signal says.
+void on_fatal(int sig) {
+    int fd = console_terminal_fd();
+    if (fd >= 0) {
+        static const char reset[] = "\x1b[r\x1b[0m\x1b[?25h\r\n";
+        ssize_t r = ::write(fd, reset, sizeof reset - 1);
+        (void)r;
+    }
+    kbd_restore_mode();
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void at_exit() { console_shutdown(); }
+
+int wait_child(pid_t pid) {
+    // The child shares the terminal's Ctrl-C; the parent waits it out.
+    struct sigaction ign {}, old_int {}, old_quit {};
+    ign.sa_handler = SIG_IGN;
+    sigaction(SIGINT, &ign, &old_int);
+    sigaction(SIGQUIT, &ign, &old_quit);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    sigaction(SIGINT, &old_int, nullptr);
+    sigaction(SIGQUIT, &old_quit, nullptr);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int spawn(const char* const argv[]) {
+    console_suspend();
+    pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGINT, SIG_DFL);
+        signal(SIGQUIT, SIG_DFL);
+        execv(argv[0], const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    int rc = pid < 0 ? -1 : wait_child(pid);
+    console_resume();
+    return rc;
+}
+
+}  // namespace
+
+void platform_init(void (*on_interrupt)()) {
+    interrupt_hook = on_interrupt;
+    console_init();
+    kbd_init();
+    std::atexit(at_exit);
+
+    struct sigaction sa {};
+    sa.sa_handler = on_sigint;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;   // no SA_RESTART: a blocking read returns EINTR
+    sigaction(SIGINT, &sa, nullptr);
+
+    if (console_has_terminal()) {
+        struct sigaction fa {};
+        fa.sa_handler = on_fatal;
+        sigemptyset(&fa.sa_mask);
+        for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &fa, nullptr);
+    }
+}
+
+void vw_exit(int status) {
+    console_shutdown();
+    std::exit(status);
+}
+
+int run_command(const char* cmdline) {
+    const char* argv[] = {"/bin/sh", "-c", cmdline, nullptr};
+    return spawn(argv);
+}
+
+int run_shell() {
+    const char* shell = std::getenv("SHELL");
+    if (!shell || !*shell || access(shell, X_OK) != 0) shell = "/bin/sh";
+    const char* argv[] = {shell, "-i", nullptr};
+    return spawn(argv);
+}

@@ -1,0 +1,26 @@
+// process.h - process-wide services: start-up of the platform, signals,
+// ending the program, and running commands through /bin/sh.
+#pragma once
+#include <csignal>
+
+/** Set by SIGINT (Ctrl-C); cleared by whoever acts on it. */
+extern volatile sig_atomic_t interrupt_pending;
+
+/**
+ * Sets up the console and the keyboard and installs the signal handlers.
+ * on_interrupt runs inside the SIGINT handler and may only set flags.
+ */
+void platform_init(void (*on_interrupt)());
+
+/** Flushes and restores the terminal, then ends the process with status. */
+[[noreturn]] void vw_exit(int status);
+
+/**
+ * Runs cmdline with /bin/sh -c, the terminal handed over for the duration,
+ * and waits for it. Returns the command's exit status, or -1 when it could
+ * not be started.
+ */
+int run_command(const char* cmdline);
+
+/** Runs $SHELL (or /bin/sh) interactively; returns like run_command. */
+int run_shell();

@@ -1,0 +1,154 @@
+// harness.cpp - process plumbing for the end-to-end tests.
+#include "e2e/harness.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <regex>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+const char* const kBanner =
+    "No document specified...\n"
+    "\nBuild primitives...\n...Done\n"
+    "\nV-Weaver> File open error: calc.app\n"
+    "Core: N\n";
+
+namespace {
+
+std::string make_temp_dir() {
+    char tmpl[] = "/tmp/vweaver-e2e-XXXXXX";
+    const char* d = mkdtemp(tmpl);
+    if (!d) throw std::runtime_error("mkdtemp failed");
+    return d;
+}
+
+void remove_tree(const std::string& dir) {
+    if (dir.empty()) return;
+    std::string cmd = "rm -rf '" + dir + "'";
+    if (std::system(cmd.c_str()) != 0) { /* best effort */ }
+}
+
+std::string last_dir;
+
+}  // namespace
+
+std::string RunResult::file(const std::string& name) const {
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+RunResult run_vweaver(const Launch& run) {
+    remove_tree(last_dir);
+    RunResult r;
+    r.dir = last_dir = make_temp_dir();
+    for (auto& [name, text] : run.files) {
+        std::ofstream f(r.dir + "/" + name, std::ios::binary);
+        f << text;
+    }
+    int in_pipe[2], out_pipe[2], err_pipe[2];
+    if (pipe(in_pipe) || pipe(out_pipe) || pipe(err_pipe)) throw std::runtime_error("pipe");
+    pid_t pid = fork();
+    if (pid == 0) {
+        setsid();   // no controlling terminal: /dev/tty cannot be opened
+        dup2(in_pipe[0], 0);
+        dup2(out_pipe[1], 1);
+        dup2(err_pipe[1], 2);
+        for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
+            close(fd);
+        if (chdir(r.dir.c_str()) != 0) _exit(126);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(VWEAVER_BIN));
+        for (auto& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(VWEAVER_BIN, argv.data());
+        _exit(127);
+    }
+    close(in_pipe[0]);
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    signal(SIGPIPE, SIG_IGN);
+    // Feed input and collect output without deadlock.
+    size_t written = 0;
+    int in_fd = in_pipe[1];
+    fcntl(in_fd, F_SETFL, O_NONBLOCK);
+    if (run.input.empty()) {
+        close(in_fd);
+        in_fd = -1;
+    }
+    bool out_open = true, err_open = true;
+    time_t deadline = time(nullptr) + run.timeout_seconds;
+    bool killed = false;
+    while (out_open || err_open) {
+        struct pollfd p[3];
+        int n = 0;
+        int io = -1, oo = -1, eo = -1;
+        if (in_fd >= 0) { p[n] = {in_fd, POLLOUT, 0}; io = n++; }
+        if (out_open) { p[n] = {out_pipe[0], POLLIN, 0}; oo = n++; }
+        if (err_open) { p[n] = {err_pipe[0], POLLIN, 0}; eo = n++; }
+        int rc = poll(p, nfds_t(n), 200);
+        if (time(nullptr) > deadline) {
+            kill(pid, SIGKILL);
+            killed = true;
+            break;
+        }
+        if (rc <= 0) continue;
+        if (io >= 0 && (p[io].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            ssize_t w = write(in_fd, run.input.data() + written, run.input.size() - written);
+            if (w > 0) written += size_t(w);
+            if (w < 0 || written == run.input.size()) {
+                close(in_fd);
+                in_fd = -1;
+            }
+        }
+        char buf[65536];
+        if (oo >= 0 && (p[oo].revents & (POLLIN | POLLHUP))) {
+            ssize_t k = read(out_pipe[0], buf, sizeof buf);
+            if (k > 0) r.out.append(buf, size_t(k)); else out_open = false;
+        }
+        if (eo >= 0 && (p[eo].revents & (POLLIN | POLLHUP))) {
+            ssize_t k = read(err_pipe[0], buf, sizeof buf);
+            if (k > 0) r.err.append(buf, size_t(k)); else err_open = false;
+        }
+    }
+    if (in_fd >= 0) close(in_fd);
+    close(out_pipe[0]);
+    close(err_pipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = (!killed && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
+    static const std::regex core("Core: [0-9]+");
+    r.out = std::regex_replace(r.out, core, "Core: N");
+    return r;
+}
+
+std::string session(const std::string& input,
+                    const std::vector<std::pair<std::string, std::string>>& files) {
+    Launch run;
+    run.input = input;
+    run.files = files;
+    RunResult r = run_vweaver(run);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    std::string out = r.out;
+    std::string banner = kBanner;
+    if (out.compare(0, banner.size(), banner) == 0) {
+        out.erase(0, banner.size());
+    } else {
+        ADD_FAILURE() << "unexpected start-up lines:\n" << out;
+    }
+    static const std::string tail = "\nV-Weaver> Read Error\nEnd of File on STDIN\n";
+    if (out.size() >= tail.size() && out.compare(out.size() - tail.size(), tail.size(), tail) == 0)
+        out.erase(out.size() - tail.size());
+    return out;
+}
