@@ -1,13 +1,16 @@
-// sources.cpp - the source table, the file reader and the start-up script.
+// sources.cpp - the source table, the file readers and the start-up script.
 #include "io/sources.h"
 
-#include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 #include "core/outer.h"
 #include "core/state.h"
+#include "io/io.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -20,31 +23,74 @@ struct Sources {
 
 Sources src;
 
+char* tib_text() { return reinterpret_cast<char*>(ptr(da::TIB)); }
+
+// When the start-up script NAME.app is missing and NAME.bin exists, the
+// sealed copy becomes the start-up script.
+void prefer_sealed_copy() {
+    char found[AUTOLOAD_SIZE];
+    if (find_file(autoload, found, sizeof found)) return;
+    char base[AUTOLOAD_SIZE], ext[AUTOLOAD_SIZE];
+    base_fn(autoload, base, sizeof base, ext, sizeof ext);
+    if (strcasecmp(ext, "app") != 0) return;
+    char sealed[AUTOLOAD_SIZE + 4];
+    std::snprintf(sealed, sizeof sealed, "%s.bin", base);
+    if (std::strlen(sealed) < AUTOLOAD_SIZE && find_file(sealed, found, sizeof found))
+        std::strcpy(autoload, sealed);
+}
+
 }  // namespace
 
-int read_include() {
+int read_source(bool sealed) {
     vm.file_eof = 0;
     vm.tib_len = 0;
     Stream* s = src.FD[vm.this_file];
-    char* line = reinterpret_cast<char*>(ptr(da::TIB));
+    char* line = tib_text();
     while (vm.tib_len == 0) {
         st(da::IN, 0);
         line[0] = 0;
         if (!s || stream_gets(s, line, int(da::TIB_SIZE)) == 0) return 0;
+        if (sealed) {
+            crypt_string(line);
+        } else {
+            // The line end goes before the tabs are expanded, so that a line
+            // cut by the expansion loses only its own characters.
+            size_t n = std::strlen(line);
+            if (n > 0 && line[n - 1] == '\n') line[n - 1] = 0;
+        }
         tabs_to_blanks(da::TIB, da::TIB_SIZE);
         int32_t n = int32_t(std::strlen(line));
-        if (n > 0 && line[n - 1] == '\n') line[--n] = 0;
+        // A sealed line ends with the blank that followed its last item.
+        if (sealed && n > 0) line[--n] = 0;
         vm.tib_len = n;
     }
     return 1;
 }
 
-void open_source(const char* name) {
+int read_include() { return read_source(false); }
+
+void read_file_line() {
+    if (vm.READ_WA()) return;
+    if (vm.INPUT_SOURCE == 0) {
+        out_puts("End of File on STDIN\n");
+        vw_exit(0);
+    }
+    close_include();
+    // tib now holds a one-character line of a zero byte with IN at its start:
+    // the parser takes it as a word and stops there, instead of skipping on
+    // into the source below and reading a line the sealer would lose.
+    char* line = tib_text();
+    line[0] = line[1] = 0;
+    vm.tib_len = 1;
+    st(da::IN, 0);
+}
+
+bool open_source(const char* name) {
     if (vm.INPUT_SOURCE >= SOURCE_SLOTS) {
         // Both slots are taken: refuse rather than lose a source.
         out_puts("Too many files open\n");
         abort_F();
-        return;
+        return false;
     }
     vm.this_file = vm.INPUT_SOURCE;
     Stream* s = stream_open(name, "r");
@@ -64,6 +110,13 @@ void open_source(const char* name) {
     }
     vm.tib_len = 0;
     st(da::IN, 0);
+    return s != nullptr;
+}
+
+void set_source_reader(int (*reader)()) {
+    if (vm.INPUT_SOURCE <= 0) return;
+    vm.READ_WA = reader;
+    src.reader[vm.this_file] = reader;
 }
 
 void close_include() {
@@ -83,7 +136,8 @@ void close_include() {
 }
 
 void base_fn(const char* name, char* base, int base_cap, char* ext, int ext_cap) {
-    const char* dot = std::strchr(name, '.');
+    const char* slash = std::strrchr(name, '/');
+    const char* dot = std::strchr(slash ? slash + 1 : name, '.');
     size_t nb = dot ? size_t(dot - name) : std::strlen(name);
     if (nb > size_t(base_cap - 1)) nb = size_t(base_cap - 1);
     std::memcpy(base, name, nb);
@@ -98,5 +152,10 @@ void base_fn(const char* name, char* base, int base_cap, char* ext, int ext_cap)
 }
 
 void do_autoload() {
-    open_source(autoload);
+    prefer_sealed_copy();
+    char base[AUTOLOAD_SIZE], ext[AUTOLOAD_SIZE];
+    base_fn(autoload, base, sizeof base, ext, sizeof ext);
+    if (!open_source(autoload)) return;
+    // The name on disk keeps its case; only this test ignores it.
+    if (strcasecmp(ext, "BIN") == 0) set_source_reader(read_binary);
 }

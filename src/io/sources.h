@@ -3,18 +3,43 @@
 // A small table of open source files (FD, two slots, in the order of
 // opening); INPUT_SOURCE counts them, 0 meaning the keyboard. Each slot keeps
 // its own reader, so closing a file gives the file below it back its reader.
+// A third open while both slots are taken is refused.
 #pragma once
 
-/** Makes the named file the current source; the rest of the current line is dropped. */
-void open_source(const char* name);
+/**
+ * Makes the named file the current source; the rest of the current line is
+ * dropped. Returns true when the file was opened and is now read next (also
+ * when it was the second file and "Too many files open" and the abort
+ * followed); false when it could not be opened or both slots were taken.
+ */
+bool open_source(const char* name);
 /** Closes the current source file; the previous source becomes current. */
 void close_include();
-/** Opens the start-up script named in autoload as the first source. */
+/** Gives the current source file its reader (the sealed start-up script's). */
+void set_source_reader(int (*reader)());
+/**
+ * Opens the start-up script named in autoload as the first source. When
+ * NAME.app does not exist and NAME.bin does, NAME.bin is opened instead; a
+ * name whose extension is "bin" in any case is read with the sealed reader.
+ */
 void do_autoload();
 /** Reads one non-empty line of the current source file into tib; 0 at its end. */
 int read_include();
 /**
- * Splits name at its first '.': base gets what comes before (cut to
- * base_cap - 1 characters), ext what comes after (cut to ext_cap - 1).
+ * The refill used while sealing: as read_next_line, but when the script ends
+ * it is closed and nothing further is read, so the sealer sees file_eof.
+ */
+void read_file_line();
+/**
+ * Reads the next non-empty line of the current source file into tib: at
+ * most 255 characters, tabs expanded, without its line end. A sealed line
+ * is unscrambled first and loses its closing blank. Returns 0 at the end of
+ * the file. The plain reader and the sealed reader are this routine.
+ */
+int read_source(bool sealed);
+/**
+ * Splits name at the first '.' of its last path component: base gets what
+ * comes before (the directory included, cut to base_cap - 1 characters),
+ * ext what comes after (cut to ext_cap - 1). No '.' gives an empty ext.
  */
 void base_fn(const char* name, char* base, int base_cap, char* ext, int ext_cap);
