@@ -12,6 +12,8 @@ struct Case {
     const char* expected;   // what follows the start-up lines
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 const Case cases[] = {
     {"definition_over_several_lines", ": three\n  1\n  2 3 ;\nthree .s\n",
      "\nV-Weaver> \nV-Weaver> \nV-Weaver> \nV-Weaver> 3 2 1 "},

@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
-#include <regex>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -140,8 +139,12 @@ RunResult run_vweaver(const Launch& run) {
     int status = 0;
     waitpid(pid, &status, 0);
     r.status = (!killed && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
-    static const std::regex core("Core: [0-9]+");
-    r.out = std::regex_replace(r.out, core, "Core: N");
+    // "Core: <digits>" -> "Core: N"
+    for (size_t at = r.out.find("Core: "); at != std::string::npos; at = r.out.find("Core: ", at + 1)) {
+        size_t digits = at + 6, end = digits;
+        while (end < r.out.size() && isdigit(static_cast<unsigned char>(r.out[end]))) ++end;
+        if (end > digits) r.out.replace(digits, end - digits, "N");
+    }
     return r;
 }
 

@@ -59,6 +59,8 @@ struct RunCase {
     Cells stack;          // the parameter stack afterwards
 };
 
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.source; }
+
 const RunCase run_cases[] = {
     {": y 5 0 do i loop ; y", {0, 1, 2, 3, 4}},
     {": y 1 0 do i loop ; y", {0}},
@@ -108,6 +110,8 @@ struct MisuseCase {
     const char* message;
     const char* word;     // the definition in question
 };
+
+void PrintTo(const MisuseCase& c, std::ostream* os) { *os << c.source; }
 
 const MisuseCase misuse_cases[] = {
     {": bad then ;", "then without matching if\n", "bad"},
