@@ -1,0 +1,442 @@
+// Tests of the input-source table and the file readers, the file words and
+// the sealer (its file format, layout rules and refusals), run in-process on
+// fixture files in a temporary directory.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "core/outer.h"
+#include "core/state.h"
+#include "io/io.h"
+#include "unit/support.h"
+
+namespace {
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char tmpl[] = "/tmp/vweaver-io-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() {
+        std::string cmd = "rm -rf '" + path + "'";
+        if (std::system(cmd.c_str()) != 0) { /* best effort */ }
+    }
+    std::string at(const std::string& name) const { return path + "/" + name; }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(at(name), std::ios::binary) << text;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(at(name), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    bool exists(const std::string& name) const {
+        struct stat st {};
+        return ::stat(at(name).c_str(), &st) == 0;
+    }
+};
+
+std::string tib_line() { return std::string(reinterpret_cast<char*>(ptr(da::TIB)), size_t(vm.tib_len)); }
+
+using Lines = std::vector<std::string>;
+
+// What was written since the last call. The plain rendering shows a line end
+// only once text follows it, so line ends are left out at both ends.
+std::string said() {
+    std::string out = take_output();
+    size_t a = out.find_first_not_of('\n'), b = out.find_last_not_of('\n');
+    return a == std::string::npos ? "" : out.substr(a, b - a + 1);
+}
+
+// ---- the source table and the plain reader --------------------------------------
+
+class SourceTest : public MachineTest {
+protected:
+    TempDir dir;
+    void TearDown() override {
+        while (vm.INPUT_SOURCE > 0) close_include();
+    }
+    // Every line the current file source gives, as read_include returns them.
+    Lines read_all() {
+        Lines lines;
+        while (read_include()) lines.push_back(tib_line());
+        return lines;
+    }
+};
+
+TEST_F(SourceTest, ReadsNonEmptyLinesWithoutLineEnds) {
+    dir.write("a.app", "one\n\n\ntwo  \r\n\tthree\nlast");
+    ASSERT_TRUE(open_source(dir.at("a.app").c_str()));
+    EXPECT_EQ(read_all(), (Lines{"one", "two  ", "    three", "last"}));
+    EXPECT_EQ(vm.file_eof, 0) << "only closing the file sets file_eof";
+}
+
+TEST_F(SourceTest, AByte26EndsATextFile) {
+    dir.write("dos.app", "1 2\r\n3\r\n\x1a" "4 5\r\n");
+    ASSERT_TRUE(open_source(dir.at("dos.app").c_str()));
+    EXPECT_EQ(read_all(), (Lines{"1 2", "3"}));
+}
+
+TEST_F(SourceTest, LongLinesArriveInPiecesOf255) {
+    std::string line(300, 'x');
+    dir.write("long.app", line + "\n" + std::string(255, 'y') + "\nz\n");
+    ASSERT_TRUE(open_source(dir.at("long.app").c_str()));
+    EXPECT_EQ(read_all(), (Lines{std::string(255, 'x'), std::string(45, 'x'),
+                                 std::string(255, 'y'), "z"}));
+}
+
+TEST_F(SourceTest, TabsThatDoNotFitAreCutWithOneMessagePerLostCharacter) {
+    // 70 TABs need 280 blanks: 63 TABs and 3 blanks of the 64th fit.
+    dir.write("tabs.app", std::string(70, '\t') + "\nnext\n");
+    ASSERT_TRUE(open_source(dir.at("tabs.app").c_str()));
+    take_output();
+    ASSERT_TRUE(read_include());
+    EXPECT_EQ(tib_line(), std::string(255, ' '));
+    std::string expected = "Too many TABS in input line ";
+    for (int i = 1; i < 7; ++i) expected += "\nToo many TABS in input line ";
+    EXPECT_EQ(said(), expected);
+    ASSERT_TRUE(read_include());
+    EXPECT_EQ(tib_line(), "next");
+}
+
+TEST_F(SourceTest, MissingFileLeavesTheSourcesAsTheyWere) {
+    dir.write("a.app", "a\n");
+    ASSERT_TRUE(open_source(dir.at("a.app").c_str()));
+    auto reader = vm.READ_WA;
+    EXPECT_FALSE(open_source(dir.at("nosuch.app").c_str()));
+    EXPECT_EQ(said(), "File open error: " + dir.at("nosuch.app"));
+    EXPECT_EQ(vm.INPUT_SOURCE, 1);
+    EXPECT_EQ(vm.this_file, 0);
+    EXPECT_EQ(vm.READ_WA, reader);
+}
+
+TEST_F(SourceTest, SecondOpenAbortsButIsReadAndAThirdIsRefused) {
+    dir.write("a.app", "a1\na2\n");
+    dir.write("b.app", "b1\n");
+    dir.write("c.app", "c1\n");
+    ASSERT_TRUE(open_source(dir.at("a.app").c_str()));
+    set_source_reader(read_binary);   // slot 0 keeps its own reader
+    ASSERT_TRUE(open_source(dir.at("b.app").c_str()));
+    EXPECT_EQ(said(), "Too many files open\nAborted");
+    EXPECT_EQ(vm.ABORT, 1);
+    vm.ABORT = 0;
+    EXPECT_FALSE(open_source(dir.at("c.app").c_str()));
+    EXPECT_EQ(said(), "Too many files open\nAborted");
+    EXPECT_EQ(vm.INPUT_SOURCE, 2);
+    EXPECT_EQ(vm.READ_WA, read_include);
+    ASSERT_TRUE(vm.READ_WA());
+    EXPECT_EQ(tib_line(), "b1");
+    EXPECT_FALSE(vm.READ_WA());
+    close_include();
+    EXPECT_EQ(vm.INPUT_SOURCE, 1);
+    EXPECT_EQ(vm.READ_WA, read_binary) << "the file below gets its own reader back";
+    EXPECT_EQ(vm.file_eof, 1);
+    close_include();
+    EXPECT_EQ(vm.READ_WA, read_stdin);
+}
+
+TEST_F(SourceTest, UpperCaseNamesFindLowerCaseFiles) {
+    dir.write("defs.app", "d\n");
+    ASSERT_TRUE(open_source((dir.path + "/DEFS.APP").c_str()));
+    EXPECT_EQ(read_all(), (Lines{"d"}));
+}
+
+TEST(BaseFn, SplitsAtTheFirstDotOfTheFileName) {
+    struct Case {
+        const char* name;
+        const char* base;
+        const char* ext;
+    };
+    const Case cases[] = {
+        {"memo.app", "memo", "app"},          {"a.b.c", "a", "b.c"},
+        {"noext", "noext", ""},               {"../dir/x.app", "../dir/x", "app"},
+        {"./x", "./x", ""},                   {"d.v1/MEMO.BIN", "d.v1/MEMO", "BIN"},
+    };
+    for (const Case& c : cases) {
+        char base[64], ext[8];
+        base_fn(c.name, base, sizeof base, ext, sizeof ext);
+        EXPECT_STREQ(base, c.base) << c.name;
+        EXPECT_STREQ(ext, c.ext) << c.name;
+    }
+    char base[4], ext[3];
+    base_fn("abcdef.ghijk", base, sizeof base, ext, sizeof ext);
+    EXPECT_STREQ(base, "abc") << "cut to the room given";
+    EXPECT_STREQ(ext, "gh");
+}
+
+// ---- file words -------------------------------------------------------------------
+
+class FileWordsTest : public MachineTest {
+protected:
+    TempDir dir;
+    // Scratch memory for texts and buffers.
+    static constexpr Addr BUF = da::HEAP_START + 0x10000;
+
+    int32_t open_file(const std::string& name, Addr mode) {
+        arena_put_cstr(da::HERE_HERE, dir.at(name).c_str(), da::HERE_SIZE);
+        pushsp_A(mode);
+        file_fopen();
+        return popsp();
+    }
+    Addr text(const std::string& s, Addr at = BUF) {
+        arena_put_cstr(at, s.c_str(), uint32_t(s.size() + 1));
+        return at;
+    }
+    std::vector<int32_t> run(std::vector<int32_t> args, void (*word)()) {
+        vm.SP = 0;
+        for (int32_t a : args) pushsp(a);
+        word();
+        std::vector<int32_t> out;
+        for (int32_t i = 0; i < vm.SP; ++i) out.push_back(ld(ps_slot(i)));
+        vm.SP = 0;
+        return out;
+    }
+};
+
+using Cells = std::vector<int32_t>;
+
+TEST_F(FileWordsTest, WritesAndReadsBackAFile) {
+    int32_t fh = open_file("out.txt", da::MODE_W);
+    ASSERT_GT(fh, 0);
+    EXPECT_EQ(run({int32_t(text("first")), fh}, file_fputline), (Cells{'t', 10}));
+    EXPECT_EQ(run({int32_t(text("")), fh}, file_fputs), (Cells{0}));
+    EXPECT_EQ(run({0x1C8, fh}, file_fputc), (Cells{0xC8})) << "low 8 bits, unsigned";
+    EXPECT_EQ(run({fh}, file_fcr), (Cells{10}));
+    EXPECT_EQ(run({int32_t(text("tail")), fh}, file_fputs), (Cells{'l'}));
+    run({fh}, file_fclose);
+    EXPECT_EQ(dir.read("out.txt"), "first\n\xC8\ntail");
+
+    fh = open_file("OUT.TXT", da::MODE_R);
+    ASSERT_GT(fh, 0) << "a read finds the file whatever the case of its name";
+    EXPECT_EQ(run({int32_t(BUF), 100, fh}, file_fgets), (Cells{6}));
+    EXPECT_EQ(ldb(BUF), 6);
+    EXPECT_STREQ(reinterpret_cast<char*>(ptr(BUF + 1)), "first\n");
+    EXPECT_EQ(run({fh}, file_fgetc), (Cells{-56})) << "sign-extended";
+    EXPECT_EQ(run({fh}, file_ftell), (Cells{7}));
+    EXPECT_EQ(run({int32_t(BUF), 3, fh}, file_fgets), (Cells{1}));
+    EXPECT_EQ(run({int32_t(BUF), 3, fh}, file_fgets), (Cells{2})) << "n - 1 characters at most";
+    EXPECT_STREQ(reinterpret_cast<char*>(ptr(BUF + 1)), "ta");
+    EXPECT_EQ(run({int32_t(BUF), 100, fh}, file_fgets), (Cells{2}));
+    stb(BUF, 77);
+    EXPECT_EQ(run({int32_t(BUF), 100, fh}, file_fgets), (Cells{0}));
+    EXPECT_EQ(ldb(BUF), 77) << "the end of the file leaves the count byte alone";
+    EXPECT_EQ(run({fh}, file_fgetc), (Cells{-1}));
+    EXPECT_EQ(run({2, 0, fh}, file_fseek), (Cells{0}));
+    EXPECT_EQ(run({fh}, file_ftell), (Cells{12})) << "the size";
+    EXPECT_NE(run({7, 0, fh}, file_fseek), (Cells{0})) << "unknown origin";
+    EXPECT_EQ(run({int32_t(BUF), 1, fh}, file_fgets), (Cells{0}));
+    EXPECT_EQ(ldb(BUF), 0);
+    EXPECT_EQ(ldb(BUF + 1), 0);
+    run({fh}, file_fclose);
+}
+
+TEST_F(FileWordsTest, TextModeReadsDosLineEndsBinaryModeKeepsThem) {
+    dir.write("dos.txt", "ab\r\ncd\x1axyz");
+    int32_t fh = open_file("dos.txt", da::MODE_R);
+    std::string got;
+    for (int c; (c = run({fh}, file_fgetc)[0]) != -1;) got += char(c);
+    EXPECT_EQ(got, "ab\ncd");
+    run({fh}, file_fclose);
+    fh = open_file("dos.txt", text("rb", BUF + 200));
+    ASSERT_GT(fh, 0);
+    EXPECT_EQ(run({int32_t(BUF), 100, fh}, file_fread), (Cells{10}));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(ptr(BUF)), 10), "ab\r\ncd\x1axyz");
+    run({fh}, file_fclose);
+    fh = open_file("bin.dat", text("wb", BUF + 200));
+    EXPECT_EQ(run({int32_t(BUF), 4, fh}, file_fwrite), (Cells{4}));
+    run({fh}, file_fclose);
+    EXPECT_EQ(dir.read("bin.dat"), "ab\r\n");
+}
+
+TEST_F(FileWordsTest, FailedOpensPushZero) {
+    EXPECT_EQ(open_file("nosuch.txt", da::MODE_R), 0);
+    dir.write("x.txt", "x");
+    EXPECT_EQ(open_file("x.txt", da::MODE_B), 0) << "\"b\" alone is refused";
+    EXPECT_EQ(open_file("x.txt", text("rq", BUF + 200)), 0);
+    std::string unterminated(da::HERE_SIZE, 'n');
+    std::memcpy(ptr(da::HERE_HERE), unterminated.data(), da::HERE_SIZE);
+    pushsp_A(da::MODE_W);
+    file_fopen();
+    EXPECT_EQ(popsp(), 0) << "a name without its zero byte is not cut short and opened";
+}
+
+TEST_F(FileWordsTest, HandlesThatAreNotOpenTouchNoStream) {
+    int32_t fh = open_file("x.txt", da::MODE_W);
+    run({fh}, file_fclose);
+    for (int32_t bad : {0, -1, fh, 33, 1 << 30}) {
+        Addr s = text("abc");
+        EXPECT_EQ(run({bad}, file_fgetc), (Cells{-1})) << bad;
+        EXPECT_EQ(run({int32_t(BUF), 10, bad}, file_fgets), (Cells{0})) << bad;
+        EXPECT_EQ(run({65, bad}, file_fputc), (Cells{-1})) << bad;
+        EXPECT_EQ(run({int32_t(s), bad}, file_fputs), (Cells{-1})) << bad;
+        EXPECT_EQ(run({bad}, file_fcr), (Cells{-1})) << bad;
+        EXPECT_EQ(run({int32_t(s), bad}, file_fputline), (Cells{-1, -1})) << bad;
+        EXPECT_EQ(run({bad}, file_ftell), (Cells{-1})) << bad;
+        EXPECT_NE(run({0, 0, bad}, file_fseek), (Cells{0})) << bad;
+        EXPECT_EQ(run({int32_t(BUF), 10, bad}, file_fread), (Cells{0})) << bad;
+        EXPECT_EQ(run({int32_t(BUF), 10, bad}, file_fwrite), (Cells{0})) << bad;
+        EXPECT_EQ(run({bad}, file_fclose), (Cells{}));
+        EXPECT_EQ(run({bad}, file_fflush), (Cells{}));
+    }
+    EXPECT_EQ(take_output(), "") << "no message";
+    EXPECT_EQ(dir.read("x.txt"), "");
+}
+
+TEST_F(FileWordsTest, BuffersOutsideTheArenaAreRefused) {
+    dir.write("x.txt", "hello\n");
+    int32_t fh = open_file("x.txt", da::MODE_R);
+    EXPECT_EQ(run({int32_t(ARENA_SIZE - 4), 100, fh}, file_fgets), (Cells{0}));
+    EXPECT_EQ(run({int32_t(ARENA_SIZE - 4), 100, fh}, file_fread), (Cells{0}));
+    EXPECT_EQ(run({4, 2, fh}, file_fwrite), (Cells{0}));
+    EXPECT_EQ(said(), "Address out of range\nAborted\n\n"
+                     "Address out of range\nAborted\n\n"
+                     "Address out of range\nAborted");
+    EXPECT_EQ(run({fh}, file_fgetc), (Cells{'h'})) << "nothing was read";
+    run({fh}, file_fclose);
+}
+
+// ---- sealing ----------------------------------------------------------------------
+
+class SealTest : public MachineTest {
+protected:
+    TempDir dir;
+    void TearDown() override {
+        while (vm.INPUT_SOURCE > 0) close_include();
+    }
+    void seal_file(const std::string& name) { interpret("{ " + dir.at(name) + "} seal"); }
+
+    // The sealed file's lines, unscrambled, checking that no scrambled byte
+    // is one a text-line read would take as a line end or the file's end.
+    Lines unsealed(const std::string& name) {
+        std::string raw = dir.read(name);
+        Lines lines;
+        std::string line;
+        for (char ch : raw) {
+            uint8_t c = uint8_t(ch);
+            if (c == '\n') {
+                lines.push_back(line);
+                line.clear();
+                continue;
+            }
+            EXPECT_TRUE(c != 0 && c != 13 && c != 26) << "scrambled byte " << int(c);
+            line += char(crypt_(c));
+        }
+        EXPECT_EQ(line, "") << "every line ends with its line end";
+        return lines;
+    }
+    Lines seal_text(const std::string& script) {
+        dir.write("s.app", script);
+        seal_file("s.app");
+        EXPECT_EQ(vm.INPUT_SOURCE, 0) << "the script is closed at its end";
+        return unsealed("s.bin");
+    }
+};
+
+TEST_F(SealTest, MaskNeverMakesALineEndOrFileEndOfAScriptCharacter) {
+    for (int c = 1; c < 256; ++c) {
+        EXPECT_EQ(crypt_(crypt_(c)), c);
+        // 9 is a TAB (blanks by then), 10 the line end, 26 the file's end;
+        // 16 and 23 are refused by the sealer.
+        if (c == 9 || c == 10 || c == 26 || c == 16 || c == 23) continue;
+        int s = crypt_(c);
+        EXPECT_TRUE(s != 0 && s != 10 && s != 13 && s != 26) << c;
+    }
+}
+
+TEST_F(SealTest, LaysOutItemsDropsCommentsAndKeepsTexts) {
+    const std::string w70(70, 'w'), w71(71, 'v'), t75(75, 't');
+    struct Case {
+        const char* what;
+        std::string script;
+        Lines sealed;
+    };
+    const Case cases[] = {
+        {"three words", "x y z\n", {"x y z "}},
+        {"empty script", "", {""}},
+        {"comments", "a \\ b c\n( d ) e (f g ( h\ni\n", {"a e (f g i "}},
+        {"brace text keeps its leading blank", "x {  y}\n", {"x ", "{  y} "}},
+        {"70-character word on an empty line", w70 + "\n", {w70 + " "}},
+        {"71-character word", w71 + "\n", {"", w71 + " "}},
+        {"lines of about 70", "aaaaaaaaa aaaaaaaaa aaaaaaaaa aaaaaaaaa aaaaaaaaa aaaaaaaaa aaaaaaaaa b c\n",
+         {"aaaaaaaaa aaaaaaaaa aaaaaaaaa aaaaaaaaa aaaaaaaaa aaaaaaaaa aaaaaaaaa ", "b c "}},
+        {"string literals", ": hi .\"  hi   there\" \" a  b\" ;\n",
+         {": hi ", ".\"  hi   there\" ", "\" a  b\" ; "}},
+        {"texts read by abort\" and .( stay whole",
+         "a abort\" x   y\" .( p  q) b\n", {"a ", "abort\" x   y\" ", ".( p  q) b "}},
+        {"a long text gets a line of its own", ".\" " + t75 + "\" x\n",
+         {"", ".\" ", t75 + "\" ", "x "}},
+        {"operands are sealed as they stand", "ascii \" ascii ( ascii \\ ascii { emit : ( ;\n",
+         {"ascii \" ascii ( ascii \\ ascii { emit : ( ; "}},
+        {"include, seal and sviewer end their line", "include lib.app 4 5 seal 6 sviewer 7\n",
+         {"include lib.app ", "4 5 seal ", "6 sviewer ", "7 "}},
+        {"DOS line ends and byte 26", "1 2\r\n3\r\n\x1a" "4\n", {"1 2 3 "}},
+        {"trailing blanks on the last line", "x y   ", {"x y "}},
+        {"text without its closing delimiter", "{ abc\nx\n", {"", "{ abc} x "}},
+        {"script ending inside a text", "1 .\"", {"1 ", ".\" "}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(seal_text(c.script), c.sealed) << c.what;
+        EXPECT_EQ(take_output(), "") << c.what;
+    }
+}
+
+TEST_F(SealTest, ANameWithoutADotGetsBin) {
+    dir.write("plain", "1\n");
+    seal_file("plain");
+    EXPECT_EQ(unsealed("plain.bin"), (Lines{"1 "}));
+}
+
+TEST_F(SealTest, SealsInsideAnOpenSourceAfterTheAbort) {
+    dir.write("outer.app", "after\n");
+    dir.write("s.app", "x\n");
+    ASSERT_TRUE(open_source(dir.at("outer.app").c_str()));
+    seal_file("s.app");
+    EXPECT_EQ(said(), "Too many files open\nAborted");
+    EXPECT_EQ(unsealed("s.bin"), (Lines{"x "}));
+    EXPECT_EQ(vm.INPUT_SOURCE, 1);
+    ASSERT_TRUE(vm.READ_WA());
+    EXPECT_EQ(tib_line(), "after") << "the source below goes on with its next line";
+}
+
+TEST_F(SealTest, RefusalsLeaveNoSealedFileAndCloseTheScript) {
+    seal_file("nosuch.app");
+    EXPECT_EQ(said(), "File open error: " + dir.at("nosuch.app"));
+    EXPECT_FALSE(dir.exists("nosuch.bin"));
+
+    dir.write("ctl.app", "1 2\nx\x10y 3\n4\n");
+    seal_file("ctl.app");
+    EXPECT_EQ(said(), "Cannot seal a control character in " + dir.at("ctl.app"));
+    EXPECT_FALSE(dir.exists("ctl.bin"));
+    EXPECT_EQ(vm.INPUT_SOURCE, 0);
+
+    dir.write("blocked.app", "1\n");
+    ASSERT_EQ(mkdir(dir.at("blocked.bin").c_str(), 0755), 0);
+    seal_file("blocked.app");
+    EXPECT_EQ(said(), "File create error: " + dir.at("blocked.bin"));
+    EXPECT_EQ(vm.INPUT_SOURCE, 0);
+
+    dir.write("self.bin", "precious\n");
+    seal_file("self.bin");
+    EXPECT_EQ(said(), "Cannot seal " + dir.at("self.bin") + " onto itself");
+    EXPECT_EQ(dir.read("self.bin"), "precious\n");
+    EXPECT_EQ(vm.INPUT_SOURCE, 0);
+}
+
+TEST_F(SealTest, SealedReaderReadsTheItemsBack) {
+    seal_text("1 2 \\ c\n.\"  a  b\" " + std::string(75, 'q') + "\n");
+    ASSERT_TRUE(open_source(dir.at("s.bin").c_str()));
+    set_source_reader(read_binary);
+    Lines lines;
+    while (vm.READ_WA()) lines.push_back(tib_line());
+    EXPECT_EQ(lines, (Lines{"1 2", ".\"  a  b\"", std::string(75, 'q')}));
+}
+
+}  // namespace
