@@ -30,8 +30,9 @@ int64_t script_strlen(Addr s) {
 
 // fputs: the string's last character (0..255), 0 when empty, -1 on error.
 int32_t put_string(Addr s, Stream* f) {
+    if (!f) return -1;
     int64_t n = script_strlen(s);
-    if (!f || n < 0) return -1;
+    if (n < 0) return -1;
     if (n == 0) return 0;
     if (stream_write(f, ptr(s), size_t(n)) != size_t(n)) return -1;
     return ldb(s + Addr(n - 1));

@@ -272,7 +272,7 @@ TEST_F(FileWordsTest, HandlesThatAreNotOpenTouchNoStream) {
     int32_t fh = open_file("x.txt", da::MODE_W);
     run({fh}, file_fclose);
     for (int32_t bad : {0, -1, fh, 33, 1 << 30}) {
-        Addr s = text("abc");
+        Addr s = bad == 0 ? 4 : text("abc");   // not even looked at
         EXPECT_EQ(run({bad}, file_fgetc), (Cells{-1})) << bad;
         EXPECT_EQ(run({int32_t(BUF), 10, bad}, file_fgets), (Cells{0})) << bad;
         EXPECT_EQ(run({65, bad}, file_fputc), (Cells{-1})) << bad;
@@ -301,6 +301,35 @@ TEST_F(FileWordsTest, BuffersOutsideTheArenaAreRefused) {
                      "Address out of range\nAborted");
     EXPECT_EQ(run({fh}, file_fgetc), (Cells{'h'})) << "nothing was read";
     run({fh}, file_fclose);
+}
+
+// ---- commands ---------------------------------------------------------------------
+
+// edit hands "emacs NAME" to /bin/sh; a stand-in emacs on PATH records its
+// arguments.
+class EditTest : public MachineTest {
+protected:
+    TempDir dir;
+    std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    void SetUp() override {
+        MachineTest::SetUp();
+        dir.write("emacs", "#!/bin/sh\necho \"[$#] $*\" >> " + dir.at("log") + "\n");
+        chmod(dir.at("emacs").c_str(), 0755);
+        setenv("PATH", (dir.path + ":" + old_path).c_str(), 1);
+    }
+    void TearDown() override { setenv("PATH", old_path.c_str(), 1); }
+    std::string pad_text() { return reinterpret_cast<char*>(ptr(da::PAD)); }
+};
+
+TEST_F(EditTest, RunsTheEditorOnTheHereText) {
+    interpret("{ notes.txt} edit");
+    EXPECT_EQ(pad_text(), "emacs notes.txt") << "the command line is built in pad";
+    stb(da::HERE_HERE, 0);
+    interpret("edit");
+    EXPECT_EQ(pad_text(), "emacs ");
+    interpret("{ " + std::string(117, 'f') + "} edit");   // 123 characters in all
+    interpret("{ " + std::string(118, 'g') + "} edit");   // one too many: not run
+    EXPECT_EQ(dir.read("log"), "[1] notes.txt\n[0] \n[1] " + std::string(117, 'f') + "\n");
 }
 
 // ---- sealing ----------------------------------------------------------------------
