@@ -381,7 +381,7 @@ TEST_F(SealTest, MaskNeverMakesALineEndOrFileEndOfAScriptCharacter) {
 }
 
 TEST_F(SealTest, LaysOutItemsDropsCommentsAndKeepsTexts) {
-    const std::string w70(70, 'w'), w71(71, 'v'), t75(75, 't');
+    const std::string w70(70, 'w'), w71(71, 'v'), t75(75, 't'), t125(125, 'u');
     struct Case {
         const char* what;
         std::string script;
@@ -402,6 +402,7 @@ TEST_F(SealTest, LaysOutItemsDropsCommentsAndKeepsTexts) {
          "a abort\" x   y\" .( p  q) b\n", {"a ", "abort\" x   y\" ", ".( p  q) b "}},
         {"a long text gets a line of its own", ".\" " + t75 + "\" x\n",
          {"", ".\" ", t75 + "\" ", "x "}},
+        {"the longest text fits the line", "{ " + t125 + "}\n", {"", "{ ", t125 + "} "}},
         {"operands are sealed as they stand", "ascii \" ascii ( ascii \\ ascii { emit : ( ;\n",
          {"ascii \" ascii ( ascii \\ ascii { emit : ( ; "}},
         {"include, seal and sviewer end their line", "include lib.app 4 5 seal 6 sviewer 7\n",
@@ -417,10 +418,14 @@ TEST_F(SealTest, LaysOutItemsDropsCommentsAndKeepsTexts) {
     }
 }
 
-TEST_F(SealTest, ANameWithoutADotGetsBin) {
+TEST_F(SealTest, NamesAreTakenWhole) {
     dir.write("plain", "1\n");
     seal_file("plain");
-    EXPECT_EQ(unsealed("plain.bin"), (Lines{"1 "}));
+    EXPECT_EQ(unsealed("plain.bin"), (Lines{"1 "})) << "no '.': the whole name and .bin";
+    std::string longer = std::string(90, 'n') + ".application";
+    dir.write(longer, "2\n");
+    seal_file(longer);
+    EXPECT_EQ(unsealed(std::string(90, 'n') + ".bin"), (Lines{"2 "}));
 }
 
 TEST_F(SealTest, SealsInsideAnOpenSourceAfterTheAbort) {
