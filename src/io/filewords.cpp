@@ -40,6 +40,15 @@ int32_t put_string(Addr s, Stream* f) {
 
 int32_t put_newline(Stream* f) { return f && stream_putc(f, '\n') != EOF ? '\n' : -1; }
 
+// ( addr n fh -- count ) fread and fwrite: n bytes (low 16 bits) at addr.
+template <typename Op>
+void transfer(Op op) {
+    Stream* s = pop_stream();
+    uint32_t n = uint16_t(popsp());
+    Addr a = popsp_A();
+    pushsp(s && check_addr(a, n) ? int32_t(op(s, a, n)) : 0);
+}
+
 }  // namespace
 
 void file_READ() { pushsp_A(da::MODE_R); }
@@ -149,23 +158,9 @@ void file_fseek() {
 }
 
 void file_fread() {
-    Stream* s = pop_stream();
-    uint32_t n = uint16_t(popsp());
-    Addr a = popsp_A();
-    if (!s || !check_addr(a, n)) {
-        pushsp(0);
-        return;
-    }
-    pushsp(int32_t(stream_read(s, ptr(a), n)));
+    transfer([](Stream* s, Addr a, uint32_t n) { return stream_read(s, ptr(a), n); });
 }
 
 void file_fwrite() {
-    Stream* s = pop_stream();
-    uint32_t n = uint16_t(popsp());
-    Addr a = popsp_A();
-    if (!s || !check_addr(a, n)) {
-        pushsp(0);
-        return;
-    }
-    pushsp(int32_t(stream_write(s, ptr(a), n)));
+    transfer([](Stream* s, Addr a, uint32_t n) { return stream_write(s, ptr(a), n); });
 }
