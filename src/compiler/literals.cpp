@@ -1,9 +1,70 @@
-// literals.cpp - words that take their text straight from the input.
+// literals.cpp - words that take their text straight from the input:
+// string literals, ascii, comments, .( and {.
 #include <cstring>
 
 #include "compiler/compiler.h"
 #include "core/outer.h"
 #include "core/state.h"
+#include "platform/console.h"
+#include "platform/process.h"
+
+namespace {
+
+// Parses a text up to a double quote and compiles runtime with a string
+// block holding it (count, characters, zero byte, one spare byte).
+void compile_string_literal(Addr runtime, const char* failure, const char* label) {
+    if (!parse_word('"')) return;
+    if (!compile_cell(int32_t(runtime))) return;
+    uint32_t n = ldb(da::PAD);
+    Addr block = heap_alloc(n + 4, BlockKind::String);
+    if (!block) {
+        char text[128];
+        arena_get_cstr(da::PAD + 1, text, sizeof text);
+        out_puts(failure);
+        out_printf(label, text);
+        vw_exit(0);
+    }
+    std::memcpy(ptr(block), ptr(da::PAD), n + 2);
+    compile_cell(int32_t(block));
+}
+
+}  // namespace
+
+void Compile_quote() {
+    compile_string_literal(vm.QUOTE_WA, "ERROR - Compile_quote 1:malloc() unable to allocate memory!\n",
+                           "Constant: %s\n\n");
+}
+
+void Compile_dot_quote() {
+    compile_string_literal(vm.DOT_QUOTE_WA,
+                           "ERROR - Compile_dot_quote:malloc() unable to allocate memory!\n",
+                           "Constant: %s\n\n");
+}
+
+void Compile_abort_quote() {
+    compile_string_literal(vm.ABORT_QUOTE_WA,
+                           "ERROR - Compile_abort_quote:malloc() unable to allocate memory!\n",
+                           "Word: %s\n\n");
+}
+
+void ascii() {
+    if (!next_word()) return;
+    int32_t code = int8_t(ldb(da::PAD + 1));
+    if (vm.STATE == 0) {
+        pushsp(code);
+    } else if (compile_cell(int32_t(vm.LIT_WA))) {
+        compile_cell(code);
+    }
+}
+
+void parens() { parse_word(')'); }
+
+void dot_paren() {
+    if (!parse_word(')')) return;
+    out_write(reinterpret_cast<const char*>(ptr(da::PAD + 1)), ldb(da::PAD));
+}
+
+void backslash() { st(da::IN, vm.tib_len + 1); }
 
 void do_cstring() {
     if (!parse_word('}')) return;

@@ -174,18 +174,17 @@ void minus_find() {
     }
 }
 
-// Looks up the word just parsed into pad, as -find does, without the stack.
-static Addr find_parsed() {
+Addr find_parsed(int16_t* flag) {
     char name[128];
     int len = counted_text(da::PAD, name);
-    int16_t flag;
-    return find_entry(name, len, &flag);
+    int16_t f;
+    return find_entry(name, len, flag ? flag : &f);
 }
 
 void tick() {
     Addr w = parse_word(' ');
     if (!w) return;
-    Addr e = find_parsed();
+    Addr e = find_parsed(nullptr);
     if (e) {
         pushsp_A(e);
     } else {
@@ -252,7 +251,7 @@ void words() {
 static Addr find_next_name() {
     Addr w = parse_word(' ');
     if (!w) return 0;
-    Addr e = find_parsed();
+    Addr e = find_parsed(nullptr);
     if (!e) pushsp_A(w);
     return e;
 }

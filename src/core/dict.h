@@ -27,6 +27,8 @@ int16_t prim_find();
  * the entry's immediate value. Does not touch WA.
  */
 Addr find_entry(const char* name, int len, int16_t* flag);
+/** Looks up the word in pad as -find does (WA untouched); *flag as find_entry, if given. */
+Addr find_parsed(int16_t* flag = nullptr);
 /** Looks up name; prints "%s: Word Not Found.\n" and returns 0 when absent. */
 Addr set_WA(const char* name);
 /** Removes the newest entry (a data or colon entry); otherwise refuses and aborts. */

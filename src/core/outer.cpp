@@ -204,6 +204,9 @@ void outer() {
     }
     if (!nest_enter()) return;
     ++vm.outer_level;
+    // Words run from here have no list around them.
+    Addr saved_ip = vm.IP;
+    vm.IP = 0;
     clear_quit();
     while (!vm.QUIT) {
         warm();
@@ -216,6 +219,7 @@ void outer() {
         } while (!vm.ABORT && !vm.QUIT);
         vm.ABORT = 0;
     }
+    vm.IP = saved_ip;
     --vm.outer_level;
     nest_leave();
 }

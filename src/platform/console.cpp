@@ -93,7 +93,7 @@ void setup_terminal(int fd) {
     if (t.cols < SCREEN_COLS || t.rows < SCREEN_ROWS) {
         char msg[160];
         std::snprintf(msg, sizeof msg,
-                      "Terminal is %dx%d; the console is 80x25 and is shown only as far as it fits.\n",
+                      "Terminal is %dx%d, smaller than 80x25.\n",
                       t.cols, t.rows);
         for (const char* p = msg; *p; ++p) c.screen.tty_put(uint8_t(*p));
     }

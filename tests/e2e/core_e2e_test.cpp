@@ -40,6 +40,8 @@ struct Case {
     const char* expected;   // what follows the start-up lines
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 const Case cases[] = {
     {"numbers_and_stack", "1 2 3 .s\n", "\nV-Weaver> 3 2 1 "},
     {"negative_and_wrap", "-5 4294967297 .s\n", "\nV-Weaver> 1 -5 "},

@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
-#include <regex>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -89,6 +88,9 @@ RunResult run_vweaver(const Launch& run) {
     }
     bool out_open = true, err_open = true;
     time_t deadline = time(nullptr) + run.timeout_seconds;
+    struct timespec started {};
+    clock_gettime(CLOCK_MONOTONIC, &started);
+    bool interrupted = run.interrupt_after_ms <= 0;
     bool killed = false;
     while (out_open || err_open) {
         struct pollfd p[3];
@@ -97,7 +99,16 @@ RunResult run_vweaver(const Launch& run) {
         if (in_fd >= 0) { p[n] = {in_fd, POLLOUT, 0}; io = n++; }
         if (out_open) { p[n] = {out_pipe[0], POLLIN, 0}; oo = n++; }
         if (err_open) { p[n] = {err_pipe[0], POLLIN, 0}; eo = n++; }
-        int rc = poll(p, nfds_t(n), 200);
+        int rc = poll(p, nfds_t(n), 50);
+        if (!interrupted) {
+            struct timespec now {};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            long ms = (now.tv_sec - started.tv_sec) * 1000 + (now.tv_nsec - started.tv_nsec) / 1000000;
+            if (ms >= run.interrupt_after_ms) {
+                kill(pid, SIGINT);
+                interrupted = true;
+            }
+        }
         if (time(nullptr) > deadline) {
             kill(pid, SIGKILL);
             killed = true;
@@ -128,8 +139,12 @@ RunResult run_vweaver(const Launch& run) {
     int status = 0;
     waitpid(pid, &status, 0);
     r.status = (!killed && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
-    static const std::regex core("Core: [0-9]+");
-    r.out = std::regex_replace(r.out, core, "Core: N");
+    // "Core: <digits>" -> "Core: N"
+    for (size_t at = r.out.find("Core: "); at != std::string::npos; at = r.out.find("Core: ", at + 1)) {
+        size_t digits = at + 6, end = digits;
+        while (end < r.out.size() && isdigit(static_cast<unsigned char>(r.out[end]))) ++end;
+        if (end > digits) r.out.replace(digits, end - digits, "N");
+    }
     return r;
 }
 

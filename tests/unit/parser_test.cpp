@@ -71,6 +71,8 @@ struct NumberCase {
     int32_t value;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.text; }
+
 const NumberCase number_cases[] = {
     {10, "12", true, 12},           {10, "-5", true, -5},
     {10, "+7", true, 7},            {10, "12abc", true, 12},

@@ -81,6 +81,8 @@ struct PlainCase {
     std::string expected;
 };
 
+void PrintTo(const PlainCase& c, std::ostream* os) { *os << c.name; }
+
 const PlainCase plain_cases[] = {
     {"text and newlines", [](Screen& s) { put(s, "ab\ncd\n", true); }, "ab\ncd\n"},
     {"blank lines", [](Screen& s) { put(s, "a\n\n\nb", true); }, "a\n\n\nb\n"},

@@ -1,0 +1,170 @@
+// colon.cpp - colon definitions, the compile loop and compile state.
+#include <cstring>
+
+#include "compiler/compiler.h"
+#include "core/dict.h"
+#include "core/outer.h"
+#include "core/routines.h"
+#include "core/state.h"
+#include "platform/console.h"
+#include "platform/process.h"
+
+namespace {
+
+constexpr int32_t MAX_LIST_CELLS = int32_t(da::PFA_CELLS) - 1;   // one is the terminator
+
+// The word just parsed into pad, as text.
+void parsed_name(char* buf) {
+    int n = ldb(da::PAD);
+    std::memcpy(buf, ptr(da::PAD + 1), size_t(n));
+    buf[n] = 0;
+}
+
+// Compiles one word taken from the input.
+void compile_word() {
+    char name[128];
+    parsed_name(name);
+    switch (prim_find()) {
+    case -1:
+        run_code(uint32_t(ld(vm.WA + CFA)));
+        break;
+    case 1:
+        compile_cell(int32_t(vm.WA));
+        break;
+    case 0: {
+        vm.ABORT_FLAG = 0;
+        int32_t value;
+        if (convert_number(da::PAD, &value)) {
+            if (compile_cell(int32_t(vm.LIT_WA))) compile_cell(value);
+            break;
+        }
+        out_printf("%s: Word Not Found in Line\n", name);
+        char line[da::TIB_SIZE];
+        arena_get_cstr(da::TIB, line, sizeof line);
+        out_printf("%s", line);
+        vm.STATE = 0;
+        abort_F();
+        break;
+    }
+    default:
+        out_puts("Invalid prim_find return in build_pfa_list\n");
+        break;
+    }
+}
+
+}  // namespace
+
+bool compile_cell(int32_t cell) {
+    if (vm.pfa_offset < 0 || vm.pfa_offset >= MAX_LIST_CELLS) {
+        out_puts("Definition too long. \n");
+        vm.STATE = 0;
+        abort_F();
+        return false;
+    }
+    st(da::PFA_LIST + 4 * Addr(vm.pfa_offset), cell);
+    ++vm.pfa_offset;
+    return true;
+}
+
+void build_pfa_list() {
+    if (!nest_enter()) {
+        vm.STATE = 0;
+        return;
+    }
+    while (!vm.QUIT && next_word()) {
+        compile_word();
+        if (vm.STATE == 0) break;
+    }
+    nest_leave();
+}
+
+void Compile_colon() {
+    if (vm.STATE == 1) out_puts("ERROR->Already in Compile Mode.\n");
+    if (!next_word()) return;
+    Create();
+    vm.STATE = 1;
+    Addr nf = entry_nfa(vm.DP);
+    st16(nf + NF_SMUDGE, 0);
+    st16(nf + NF_IMMEDIATE, 0);
+    st(vm.DP + CFA, C_do_colon);
+    st(vm.DP + PFA, 0);
+    vm.pfa_offset = 0;
+    control_reset();
+    build_pfa_list();
+}
+
+void semi() {
+    if (vm.STATE == 0) {
+        out_puts("ERROR-> Not in Compile Mode.\n");
+        return;
+    }
+    if (control_open() > 0) {
+        // A pending branch would lead out of the list: the definition is abandoned.
+        char name[128];
+        out_printf("%s: control structure left open\n", entry_name(vm.DP, name, sizeof name));
+        vm.STATE = 0;
+        abort_F();
+        return;
+    }
+    st(da::PFA_LIST + 4 * Addr(vm.pfa_offset), 0);
+    vm.STATE = 0;
+    uint32_t cells = uint32_t(vm.pfa_offset) + 1;
+    Addr list = heap_alloc(cells * 4, BlockKind::List);
+    if (!list) {
+        out_puts("ERROR - semi 1:malloc() unable to allocate memory!\n");
+        vw_exit(0);
+    }
+    std::memcpy(ptr(list), ptr(da::PFA_LIST), cells * 4);
+    st(vm.DP + PFA, int32_t(list));
+}
+
+void left_bracket() { vm.STATE = 0; }
+
+void right_bracket() {
+    vm.STATE = 1;
+    build_pfa_list();
+}
+
+void state_prim() { pushsp(vm.STATE); }
+
+void literal() {
+    int32_t n = popsp();
+    if (compile_cell(int32_t(vm.LIT_WA))) compile_cell(n);
+}
+
+void bracket_tick() {
+    if (!next_word()) return;
+    Addr e = find_parsed();
+    if (!e) {
+        e = da::PAD;   // as ' leaves it: the name's address, and an abort
+        abort_F();
+    }
+    if (compile_cell(int32_t(vm.LIT_WA))) compile_cell(int32_t(e));
+}
+
+void bracket_compile() {
+    if (!next_word()) return;
+    if (Addr e = find_parsed()) compile_cell(int32_t(e));
+}
+
+void compile() {
+    if (!next_word()) return;
+    Addr e = find_parsed();
+    if (!e) {
+        out_puts("Word Not Found...\n");
+        return;
+    }
+    if (compile_cell(int32_t(vm.DO_COMPILE_WA))) compile_cell(int32_t(e));
+}
+
+void do_compile() {
+    if (!vm.IP) return;
+    int32_t entry = ld(vm.IP);
+    vm.IP += 4;
+    if (vm.STATE == 1) {
+        compile_cell(entry);
+    } else {
+        out_puts("Not in compile mode!!\n");
+        abort_F();
+    }
+}

@@ -1,0 +1,66 @@
+// defining.cpp - create, variable, constant, string, allot, here.
+//
+// Variables keep their value inside their own entry (the PFA cell); allotted
+// areas are data blocks of n + 10 bytes: n, a zero cell, then n + 2 bytes.
+#include "compiler/compiler.h"
+#include "core/dict.h"
+#include "core/outer.h"
+#include "core/routines.h"
+#include "core/state.h"
+#include "platform/console.h"
+#include "platform/process.h"
+
+namespace {
+
+// Reads a name and makes a visible entry for it; false when input ended.
+bool make_entry() {
+    if (!next_word()) return false;
+    Create();
+    Addr nf = entry_nfa(vm.DP);
+    st16(nf + NF_SMUDGE, 0);
+    st16(nf + NF_IMMEDIATE, 0);
+    return true;
+}
+
+// Gives the newest entry a data block for n bytes (a negative n counts as 0).
+void give_block(int32_t n, const char* failure) {
+    if (n < 0) n = 0;
+    Addr block = heap_alloc(uint32_t(n) + 10, BlockKind::Data);
+    if (!block) {
+        out_puts(failure);
+        vw_exit(0);
+    }
+    // The block a replaced PFA held stays: the entry may be running right now.
+    st(vm.DP + CFA, C_do_allot);
+    st(vm.DP + PFA, int32_t(block));
+    st(block, n);
+    st(block + 4, 0);
+}
+
+}  // namespace
+
+void do_create() { make_entry(); }
+
+void Compile_variable() {
+    if (!make_entry()) return;
+    st(vm.DP + CFA, C_do_variable);
+    st(vm.DP + PFA, 0);
+}
+
+void Compile_constant() {
+    if (!make_entry()) return;
+    st(vm.DP + CFA, C_do_constant);
+    st(vm.DP + PFA, popsp());
+}
+
+void Compile_string() {
+    if (!make_entry()) return;
+    give_block(popsp(), "ERROR - Compile_string:malloc() unable to allocate memory!\n");
+}
+
+void allot() { give_block(popsp(), "ERROR - allot:malloc() unable to allocate memory!\n"); }
+
+void here() { pushsp_A(da::HERE_HERE); }
+
+void builds() { out_puts("Not Implemented.\n"); }
+void does() { out_puts("Not Implemented.\n"); }

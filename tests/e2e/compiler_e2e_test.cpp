@@ -1,0 +1,85 @@
+// End-to-end tests of the compiler: definitions typed at the prompt and read
+// from scripts, compile errors, runaway recursion and interrupted loops.
+#include <gtest/gtest.h>
+
+#include "e2e/harness.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    const char* input;
+    const char* expected;   // what follows the start-up lines
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const Case cases[] = {
+    {"definition_over_several_lines", ": three\n  1\n  2 3 ;\nthree .s\n",
+     "\nV-Weaver> \nV-Weaver> \nV-Weaver> \nV-Weaver> 3 2 1 "},
+    {"dot_quote_writes_on_the_console", ": hi .\" Hello, world\" ;\nhi\n",
+     "\nV-Weaver> \nV-Weaver> Hello, world"},
+    {"redefinition_is_reported_but_not_for_immediate_words", ": depth 1 ;\n: if ;\ndepth .s\n",
+     "\nV-Weaver> depth: Word redefined...\n\nV-Weaver> \nV-Weaver> 1 "},
+    {"semicolon_outside_a_definition", ";\n", "\nV-Weaver> ERROR-> Not in Compile Mode.\n"},
+    {"colon_inside_a_definition", ": a : b ;\n",
+     "\nV-Weaver> ERROR->Already in Compile Mode.\n"},
+    {"state_at_the_prompt", "state .s\n", "\nV-Weaver> 0 "},
+    {"undefined_word_in_a_definition", ": bad foo ;\nbad depth .s\n",
+     "\nV-Weaver> ? \nAborted\n\nfoo: Word Not Found in Line\n: bad foo ;Aborted\n\n\n"
+     "V-Weaver> -1 "},
+    {"mismatched_structure", ": bad 3 0 do then ;\n",
+     "\nV-Weaver> then without matching if\nAborted\n\n"},
+    {"endless_recursion_is_stopped", ": r r ;\nr 5\n1 .s\n",
+     "\nV-Weaver> \nV-Weaver> Nesting too deep\nAborted\n\n\nV-Weaver> 1 "},
+    {"abort_in_a_definition_goes_on", ": ab 1 abort 2 .s ;\nab\n",
+     "\nV-Weaver> \nV-Weaver> Aborted\n\n2 1 "},
+    {"bye_in_a_definition_stops_it", ": b 1 .s bye 2 .s ;\nb\n1 .s\n", "\nV-Weaver> \nV-Weaver> 1 \n"},
+};
+
+class CompilerSession : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CompilerSession, PrintsWhatTheWordsSay) {
+    EXPECT_EQ(session(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CompilerSession, ::testing::ValuesIn(cases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(FullStack, WordsAreStillFoundWith63And64CellsOnTheStack) {
+    for (int cells : {63, 64}) {
+        std::string input, expected;
+        for (int i = 1; i <= cells; ++i) input += std::to_string(i) + " ";
+        for (int i = cells; i >= 1; --i) expected += std::to_string(i) + " ";
+        std::string out = session(input + ".s\n");
+        std::string flat;
+        for (char c : out) if (c != '\n') flat += c;
+        EXPECT_EQ(flat, "V-Weaver> " + expected) << cells << " cells";
+    }
+}
+
+TEST(Interrupt, CtrlCStopsARunningLoopAndTheNextLineRuns) {
+    Launch run;
+    run.input = ": f begin 0 until ;\n: g f ;\n3 g 4\n1 .s\n";
+    run.interrupt_after_ms = 500;
+    RunResult r = run_vweaver(run);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("V-Weaver> Interrupted\nAborted\n\n\nV-Weaver> 1 \n"), std::string::npos)
+        << r.out;
+}
+
+TEST(Script, DefinitionsInAScriptFile) {
+    Launch run;
+    run.args = {"app"};
+    run.files = {{"app.app",
+                  "\\ a script with definitions\n"
+                  ": greet ( -- ) .\" Hi from the script\" ;\n"
+                  ": count3 3 0 do i loop ;\n"
+                  "greet count3 .s\n"}};
+    RunResult r = run_vweaver(run);
+    EXPECT_EQ(r.out,
+              "\nBuild primitives...\n...Done\n\nV-Weaver> Core: N\nHi from the script2 1 0 \n"
+              "V-Weaver> Read Error\nEnd of File on STDIN\n");
+}
+
+}  // namespace
