@@ -55,51 +55,44 @@ void plus() { binary_op([](int32_t a, int32_t b) { return wrap(uint32_t(a) + uin
 void minus() { binary_op([](int32_t a, int32_t b) { return wrap(uint32_t(a) - uint32_t(b)); }); }
 void star() { binary_op(product); }
 
-void slash() {
-    int32_t b = popsp();
+namespace {
+// Pops the divisor and the dividend, for */ and */mod the wrapped product of
+// two cells, and divides; false after reporting a zero divisor.
+bool pop_and_divide(bool product_dividend, int32_t* q, int32_t* r) {
+    int32_t d = popsp();
     int32_t a = popsp();
-    if (!divisor_ok(b)) return;
+    if (product_dividend) a = product(popsp(), a);
+    if (!divisor_ok(d)) return false;
+    divide(a, d, q, r);
+    return true;
+}
+}  // namespace
+
+void slash() {
     int32_t q, r;
-    divide(a, b, &q, &r);
-    pushsp(q);
+    if (pop_and_divide(false, &q, &r)) pushsp(q);
 }
 
 void mod() {
-    int32_t b = popsp();
-    int32_t a = popsp();
-    if (!divisor_ok(b)) return;
     int32_t q, r;
-    divide(a, b, &q, &r);
-    pushsp(r);
+    if (pop_and_divide(false, &q, &r)) pushsp(r);
 }
 
 void slash_mod() {
-    int32_t b = popsp();
-    int32_t a = popsp();
-    if (!divisor_ok(b)) return;
     int32_t q, r;
-    divide(a, b, &q, &r);
+    if (!pop_and_divide(false, &q, &r)) return;
     pushsp(r);
     pushsp(q);
 }
 
 void star_slash() {
-    int32_t d = popsp();
-    int32_t b = popsp();
-    int32_t a = popsp();
-    if (!divisor_ok(d)) return;
     int32_t q, r;
-    divide(product(a, b), d, &q, &r);
-    pushsp(q);
+    if (pop_and_divide(true, &q, &r)) pushsp(q);
 }
 
 void star_slash_mod() {
-    int32_t d = popsp();
-    int32_t b = popsp();
-    int32_t a = popsp();
-    if (!divisor_ok(d)) return;
     int32_t q, r;
-    divide(product(a, b), d, &q, &r);
+    if (!pop_and_divide(true, &q, &r)) return;
     pushsp(q);
     pushsp(r);
 }
