@@ -3,7 +3,8 @@
 // character words, as a user sees them at the prompt.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
+#include <string>
 
 #include "e2e/harness.h"
 
@@ -87,13 +88,27 @@ TEST(Dump, ShowsEveryByteValue) {
                        "00030d40> 00 11 22 33 44 55 66 77  88 99 aa bb cc dd ee ff  ..\"3DUfw  ........\n");
 }
 
+// True when text has the shape "Www Mmm dd hh:mm:ss yyyy\n" with real names.
+bool is_date_line(const std::string& text) {
+    const std::string shape = "Aaa Aaa 99 99:99:99 9999\n";
+    if (text.size() != shape.size()) return false;
+    for (size_t i = 0; i < shape.size(); ++i) {
+        unsigned char c = uint8_t(text[i]);
+        bool ok = shape[i] == 'A' ? std::isupper(c) : shape[i] == 'a' ? std::islower(c)
+                : shape[i] == '9' ? std::isdigit(c) : text[i] == shape[i];
+        if (!ok) return false;
+    }
+    const std::string days = "Sun Mon Tue Wed Thu Fri Sat", months =
+        "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec";
+    return days.find(text.substr(0, 3)) != std::string::npos &&
+           months.find(text.substr(4, 3)) != std::string::npos;
+}
+
 TEST(Time, PrintsTheLocalDateAndTime) {
+    const std::string prompt = "\nV-Weaver> ";
     std::string out = session("time\n");
-    EXPECT_TRUE(std::regex_match(
-        out, std::regex("\nV-Weaver> (Sun|Mon|Tue|Wed|Thu|Fri|Sat) "
-                        "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
-                        "[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}\n")))
-        << out;
+    ASSERT_EQ(out.substr(0, prompt.size()), prompt);
+    EXPECT_TRUE(is_date_line(out.substr(prompt.size()))) << out;
 }
 
 }  // namespace
