@@ -30,6 +30,7 @@ struct Console {
     bool capture = false;           // tests: keep the plain rendering in memory
     struct termios saved {};
     bool have_saved = false;
+    char region[32] = "";           // the scroll-region sequence, for signal handlers
 };
 
 Console& C() {
@@ -89,6 +90,7 @@ void setup_terminal(int fd) {
     c.screen.x = col;
     c.screen.y = row;
     c.screen.sink = &t;
+    std::snprintf(c.region, sizeof c.region, "\x1b[1;%dr", t.visible_rows());
     t.enter();
     if (t.cols < SCREEN_COLS || t.rows < SCREEN_ROWS) {
         char msg[160];
@@ -190,6 +192,7 @@ void console_resume() {
         t.cols = ws.ws_col;
         t.rows = ws.ws_row;
     }
+    std::snprintf(c.region, sizeof c.region, "\x1b[1;%dr", t.visible_rows());
     int col = 1, row = 1;
     if (query_cursor(t.fd, &col, &row)) {
         if (row > SCREEN_ROWS) {
@@ -200,6 +203,40 @@ void console_resume() {
         c.screen.x = col > SCREEN_COLS ? SCREEN_COLS : col;
         c.screen.y = row;
     }
+    t.enter();
+}
+
+void console_signal_stop() {
+    Console& c = C();
+    if (!c.term) return;
+    // Save and restore the cursor around the region reset, which homes it.
+    static const char reset[] = "\x1b" "7\x1b[r\x1b" "8\x1b[0m\x1b[?25h";
+    ssize_t r = ::write(c.term->fd, reset, sizeof reset - 1);
+    (void)r;
+    if (c.have_saved) tcsetattr(c.term->fd, TCSANOW, &c.saved);
+}
+
+void console_signal_continue() {
+    Console& c = C();
+    if (!c.term) return;
+    ssize_t r = ::write(c.term->fd, "\x1b" "7", 2);
+    r = ::write(c.term->fd, c.region, std::strlen(c.region));
+    r = ::write(c.term->fd, "\x1b" "8", 2);
+    (void)r;
+    c.term->known = false;
+    c.term->cur_bold = !c.screen.bold;   // forces the attribute out again
+}
+
+void console_resized() {
+    Console& c = C();
+    if (!c.term) return;
+    TermSink& t = *c.term;
+    struct winsize ws {};
+    if (ioctl(t.fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        t.cols = ws.ws_col;
+        t.rows = ws.ws_row;
+    }
+    std::snprintf(c.region, sizeof c.region, "\x1b[1;%dr", t.visible_rows());
     t.enter();
 }
 

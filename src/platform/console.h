@@ -26,6 +26,12 @@ void console_suspend();
 void console_resume();
 /** Writes out everything pending on both channels (before reads and commands). */
 void console_flush();
+/** Gives the terminal back before the process stops (Ctrl-Z); async-signal-safe. */
+void console_signal_stop();
+/** Takes the terminal back after the process continues; async-signal-safe. */
+void console_signal_continue();
+/** Adapts to a new terminal size (call outside signal handlers). */
+void console_resized();
 /** True when the model is drawn on a terminal. */
 bool console_has_terminal();
 /** File descriptor of the console's terminal, or -1. */

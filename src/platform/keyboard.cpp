@@ -38,6 +38,8 @@ int fill(bool canonical) {
         ssize_t n = ::read(0, k.buf + k.end, sizeof k.buf - size_t(k.end));
         if (n < 0 && errno == EINTR) {
             if (interrupt_pending) return KBD_INTR;
+            platform_after_signals();
+            console_flush();
             continue;
         }
         if (n <= 0) {
@@ -152,6 +154,7 @@ void kbd_restore_mode() {
 
 int kbd_read_line(char* out, int cap) {
     Keyboard& k = K();
+    platform_after_signals();
     console_flush();
     int n = 0;
     for (;;) {

@@ -33,6 +33,31 @@ void on_fatal(int sig) {
     raise(sig);
 }
 
+volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t continued = 0;
+
+// Ctrl-Z: give the terminal back, stop, and take it back on continuing.
+void on_stop(int) {
+    int saved_errno = errno;
+    console_signal_stop();
+    kbd_restore_mode();
+    signal(SIGTSTP, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);   // the handler runs with it blocked
+    raise(SIGTSTP);
+    // Execution resumes here after SIGCONT.
+    struct sigaction sa {};
+    sa.sa_handler = on_stop;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTSTP, &sa, nullptr);
+    console_signal_continue();
+    continued = 1;
+    errno = saved_errno;
+}
+void on_winch(int) { resized = 1; }
+
 void at_exit() { console_shutdown(); }
 
 int wait_child(pid_t pid) {
@@ -82,6 +107,28 @@ void platform_init(void (*on_interrupt)()) {
         fa.sa_handler = on_fatal;
         sigemptyset(&fa.sa_mask);
         for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &fa, nullptr);
+        struct sigaction st {};
+        st.sa_handler = on_stop;
+        sigemptyset(&st.sa_mask);
+        st.sa_flags = 0;   // a blocked read returns, so the cursor can be asked for again
+        sigaction(SIGTSTP, &st, nullptr);
+        struct sigaction sw {};
+        sw.sa_handler = on_winch;
+        sigemptyset(&sw.sa_mask);
+        sw.sa_flags = SA_RESTART;
+        sigaction(SIGWINCH, &sw, nullptr);
+    }
+}
+
+void platform_after_signals() {
+    if (continued) {
+        continued = 0;
+        resized = 0;
+        console_resume();   // the shell has used the terminal meanwhile
+    }
+    if (resized) {
+        resized = 0;
+        console_resized();
     }
 }
 

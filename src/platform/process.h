@@ -12,6 +12,13 @@ extern volatile sig_atomic_t interrupt_pending;
  */
 void platform_init(void (*on_interrupt)());
 
+/**
+ * Acts on what signal handlers noted: a terminal resize (SIGWINCH), or a
+ * continue after Ctrl-Z, when the cursor is asked for again. Called before
+ * and around keyboard reads.
+ */
+void platform_after_signals();
+
 /** Flushes and restores the terminal, then ends the process with status. */
 [[noreturn]] void vw_exit(int status);
 
