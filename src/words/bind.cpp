@@ -1,4 +1,109 @@
 // bind.cpp - binds the routines of the primitive words to their code numbers.
 #include "core/routines.h"
+#include "words/words.h"
 
-void bind_words() {}
+void bind_words() {
+    // stack
+    bind(C_dup, dup_);
+    bind(C_query_dup, query_dup);
+    bind(C_two_dup, two_dup);
+    bind(C_swap, swap);
+    bind(C_over, over);
+    bind(C_rot, rot);
+    bind(C_minus_rot, minus_rot);
+    bind(C_roll, roll);
+    bind(C_pick, pick);
+    // memory
+    bind(C_fetch, fetch);
+    bind(C_store, store);
+    bind(C_plus_store, plus_store);
+    bind(C_c_fetch, c_fetch);
+    bind(C_c_store, c_store);
+    bind(C_count, count);
+    bind(C_cmove, cmove);
+    bind(C_cmove_up, cmove_up);
+    bind(C_fill, fill_);
+    // characters; key and c_type are the defaults of key_vect and type_vect
+    bind(C_key, key);
+    bind(C_c_type, c_type);
+    bind(C_query_terminal, query_terminal);
+    bind(C_emit, emit);
+    bind(C_cr, cr);
+    bind(C_space, space);
+    bind(C_spaces, spaces);
+    // arithmetic
+    bind(C_plus, plus);
+    bind(C_minus, minus);
+    bind(C_star, star);
+    bind(C_slash, slash);
+    bind(C_mod, mod);
+    bind(C_slash_mod, slash_mod);
+    bind(C_star_slash, star_slash);
+    bind(C_star_slash_mod, star_slash_mod);
+    bind(C_one_plus, one_plus);
+    bind(C_one_minus, one_minus);
+    bind(C_two_plus, two_plus);
+    bind(C_two_minus, two_minus);
+    bind(C_two_slash, two_slash);
+    bind(C_abs, abs_);
+    bind(C_negate, negate);
+    bind(C_max, max_);
+    bind(C_min, min_);
+    // comparison and logic
+    bind(C_less, less);
+    bind(C_greater, greater);
+    bind(C_equal, equal);
+    bind(C_u_less, u_less);
+    bind(C_u_greater, u_greater);
+    bind(C_zero_less, zero_less);
+    bind(C_zero_greater, zero_greater);
+    bind(C_zero_equal, zero_equal);
+    bind(C_and, and_);
+    bind(C_or, or_);
+    bind(C_xor, xor_);
+    bind(C_not, not_);
+    bind(C_decimal, decimal);
+    bind(C_hex, hex);
+    bind(C_binary, binary);
+    bind(C_base, base);
+    // double numbers
+    bind(C_d_plus, d_plus);
+    bind(C_d_minus, d_minus);
+    bind(C_d_less, d_less);
+    bind(C_dnegate, dnegate);
+    bind(C_um_star, um_star);
+    bind(C_um_slash_mod, um_slash_mod);
+    // number formatting; dot is also the default of dot_vect
+    bind(C_less_sharp, less_sharp);
+    bind(C_sharp, sharp);
+    bind(C_sharp_s, sharp_s);
+    bind(C_hold, hold);
+    bind(C_sign, sign);
+    bind(C_sharp_greater, sharp_greater);
+    bind(C_dot, dot);
+    bind(C_u_dot, u_dot);
+    bind(C_query, query);
+    // strings
+    bind(C_C_strcmp, C_strcmp);
+    bind(C_C_strncmp, C_strncmp);
+    bind(C_C_strcpy, C_strcpy);
+    bind(C_C_strncpy, C_strncpy);
+    bind(C_C_strcat, C_strcat);
+    bind(C_C_strncat, C_strncat);
+    bind(C_C_strlen, C_strlen);
+    bind(C_C_atol, C_atol);
+    bind(C_C_toupper, C_toupper);
+    bind(C_C_tolower, C_tolower);
+    bind(C_to_counted, to_counted);
+    bind(C_to_null, to_null);
+    bind(C_null_to_counted, null_to_counted);
+    bind(C_dash_trailing, dash_trailing);
+    // system and diagnostics
+    bind(C_dump, dump);
+    bind(C_time, time_);
+    bind(C_argc, argc);
+    bind(C_argv, argv);
+    bind(C_forth_83, forth_83);
+    bind(C_forth, forth);
+    bind(C_prim_printf, prim_printf);
+}

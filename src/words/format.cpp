@@ -1,0 +1,83 @@
+// format.cpp - pictured numbers (<# # #s hold sign #>) and the number
+// printers (. u. ?).
+//
+// A picture is built in pad from byte 80 downward; hld is the index of the
+// next free byte. Bytes 1 to 80 hold it, so pad's start (the parsed word's
+// count byte) and anything before pad are never written: once 80 characters
+// are in place further characters are dropped.
+#include "core/state.h"
+#include "platform/console.h"
+#include "words/words.h"
+
+namespace {
+
+constexpr int32_t PICTURE_END = 80;   // byte of pad that takes the first character
+
+void hold_char(int32_t ch) {
+    if (vm.hld < 1 || vm.hld > PICTURE_END) return;
+    stb(da::PAD + Addr(vm.hld), ch);
+    --vm.hld;
+}
+
+}  // namespace
+
+void less_sharp() {
+    drop();
+    int32_t n = popsp();
+    vm.signed_number = n;
+    pushsp(n < 0 ? int32_t(0u - uint32_t(n)) : n);
+    pushsp(0);
+    vm.hld = PICTURE_END;
+}
+
+// BASE is read unsigned; 0 and 1 would divide by zero or never shrink the
+// quotient, so they convert in base 10.
+void sharp() {
+    drop();
+    uint32_t u = uint32_t(popsp());
+    uint32_t b = uint32_t(ld(da::BASE));
+    if (b < 2) b = 10;
+    uint32_t r = u % b;
+    pushsp(int32_t(u / b));
+    pushsp(0);
+    hold_char(int32_t(r <= 9 ? r + 48 : r + 55));
+}
+
+void sharp_s() {
+    do {
+        sharp();
+    } while (ps_peek(1) != 0);
+}
+
+void hold() { hold_char(popsp()); }
+
+void sign() {
+    drop();
+    if (vm.signed_number < 0) hold_char('-');
+}
+
+void sharp_greater() {
+    drop();
+    drop();
+    int32_t h = vm.hld < 0 ? 0 : vm.hld > PICTURE_END ? PICTURE_END : vm.hld;
+    pushsp_A(da::PAD + Addr(h) + 1);
+    pushsp(PICTURE_END - h);
+}
+
+void dot() {
+    int32_t n = popsp();
+    int32_t b = ld(da::BASE);
+    if (b == 16)
+        out_printf("%lx ", (unsigned long)uint32_t(n));
+    else if (b == 8)
+        out_printf("%lo ", (unsigned long)uint32_t(n));
+    else
+        out_printf("%ld ", (long)n);
+}
+
+void u_dot() { out_printf("%ld", (long)popsp()); }
+
+void query() {
+    Addr a = popsp_A();
+    if (check_addr(a, 4)) out_printf("%ld ", (long)ld(a));
+}

@@ -1,0 +1,81 @@
+// memory.cpp - cells and bytes of the arena: @ ! +! c@ c! count cmove cmove> fill.
+//
+// Every address comes from a script, so each access is checked against the
+// arena first; a failed check has already reported and aborted.
+#include <cstring>
+
+#include "core/state.h"
+#include "words/words.h"
+
+void fetch() {
+    Addr a = popsp_A();
+    if (check_addr(a, 4)) pushsp(ld(a));
+}
+
+void store() {
+    Addr a = popsp_A();
+    int32_t x = popsp();
+    if (check_addr(a, 4)) st(a, x);
+}
+
+void plus_store() {
+    Addr a = popsp_A();
+    int32_t n = popsp();
+    if (check_addr(a, 4)) st(a, int32_t(uint32_t(ld(a)) + uint32_t(n)));
+}
+
+void c_fetch() {
+    Addr a = popsp_A();
+    if (check_addr(a, 1)) pushsp(int8_t(ldb(a)));
+}
+
+void c_store() {
+    Addr a = popsp_A();
+    int32_t ch = popsp();
+    if (check_addr(a, 1)) stb(a, ch);
+}
+
+void count() {
+    Addr a = popsp_A();
+    if (!check_addr(a, 1)) return;
+    pushsp_A(a + 1);
+    pushsp(int8_t(ldb(a)));
+}
+
+namespace {
+// Pops ( from to n ) with n taken as an unsigned 16-bit count and checks both
+// areas; false when there is nothing to move or a check failed.
+bool move_operands(Addr* from, Addr* to, uint32_t* n) {
+    *n = uint32_t(popsp()) & 0xFFFF;
+    *to = popsp_A();
+    *from = popsp_A();
+    return *n != 0 && check_addr(*from, *n) && check_addr(*to, *n);
+}
+}  // namespace
+
+// One byte at a time, ascending: a destination just above the source
+// repeats the source's first bytes through the area, as it always has.
+void cmove() {
+    Addr from, to;
+    uint32_t n;
+    if (!move_operands(&from, &to, &n)) return;
+    if (to <= from || to >= from + n) {
+        std::memmove(ptr(to), ptr(from), n);
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i) stb(to + i, ldb(from + i));
+}
+
+void cmove_up() {
+    Addr from, to;
+    uint32_t n;
+    if (move_operands(&from, &to, &n)) std::memmove(ptr(to), ptr(from), n);
+}
+
+void fill_() {
+    Addr a = popsp_A();
+    int32_t n = int16_t(popsp());
+    int32_t ch = popsp();
+    if (n <= 0 || !check_addr(a, uint32_t(n))) return;
+    std::memset(ptr(a), ch & 0xFF, size_t(n));
+}
