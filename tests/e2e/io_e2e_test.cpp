@@ -2,6 +2,8 @@
 // and sealed scripts: the real binary on fixture scripts and files.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +60,41 @@ const Case cases[] = {
      "\nV-Weaver> only.txt\n[End]\nV-Weaver> 1 "},
 };
 
+// show ( addr n -- ) writes n characters from addr with emit.
+// buf: 80 bytes that parsing leaves alone (unlike pad).
+#define SHOW ": show 0 do dup i + c@ emit loop drop ; 80 string buf\n"
+
+const Case input_cases[] = {
+    {"expect_cuts_a_long_line",
+     SHOW "buf 5 expect span @ . buf 5 show buf 5 + c@ .\nabcdefgh\n1 .s\n", {},
+     "\nV-Weaver> \nV-Weaver> 5 abcde0 \nV-Weaver> 1 "},
+    {"expect_short_line", SHOW "buf 10 expect span @ . buf 3 show\nxyz\n", {},
+     "\nV-Weaver> \nV-Weaver> 3 xyz"},
+    {"expect_zero_consumes_a_line", SHOW "7 buf c! buf 0 expect span @ . buf c@ .\nignored\n2 .s\n", {},
+     "\nV-Weaver> \nV-Weaver> 0 0 \nV-Weaver> 2 "},
+    {"expect_negative_count_is_zero", SHOW "buf -3 expect span @ .\nignored\n2 .s\n", {},
+     "\nV-Weaver> \nV-Weaver> 0 \nV-Weaver> 2 "},
+    {"expect_at_end_of_input", SHOW "buf 10 expect span @ . buf 2 show\nab", {},
+     "\nV-Weaver> \nV-Weaver> 2 ab"},
+    {"expect_outside_the_arena", "16777200 100 expect 9 .s\n3 .s\n", {},
+     "\nV-Weaver> Address out of range\nAborted\n\n\nV-Weaver> 3 "},
+    {"load_does_nothing", "1 load .s\n", {}, "\nV-Weaver> 1 "},
+    {"file_words_write_and_read_back",
+     SHOW
+     "{ notes.txt} WRITE fopen constant out\n"
+     "{ first line} here out fputline . . { second} here out fputs . out fclose\n"
+     "list notes.txt\n"
+     "{ NOTES.TXT} READ fopen constant in\n"
+     "buf 80 in fgets . buf count show in fgetc . in fgetc .\n"
+     "2 0 in fseek . in ftell . in fclose in fgetc . 0 fgetc .\n",
+     {},
+     "\nV-Weaver> \nV-Weaver> \nV-Weaver> 10 101 100 "
+     "\nV-Weaver> first line\nsecond"
+     "\nV-Weaver> "
+     "\nV-Weaver> 11 first line\n115 101 "
+     "\nV-Weaver> 0 17 -1 -1 "},
+};
+
 class IoSession : public ::testing::TestWithParam<Case> {};
 
 TEST_P(IoSession, PrintsWhatTheWordsSay) {
@@ -71,6 +108,8 @@ TEST_P(IoSession, PrintsWhatTheWordsSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IoSession, ::testing::ValuesIn(cases),
+                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Input, IoSession, ::testing::ValuesIn(input_cases),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Commands, CommandLinesLongerThan123CharactersDoNotRun) {
@@ -103,6 +142,7 @@ const char* const kApp =
     ": shout .\"   three leading blanks\" ; \\ a comment after code\n"
     "variable v 7 constant seven\t: twice ( n -- n n ) seven seven ;\n"
     ": chk abort\" bad   value\" ; .( compiling   now)\n"
+    ": sq dup * ; 12 sq . 255 hex . decimal 7 -2 / . 1 2 < .\n"
     "{   padded    text}\n"
     ": count-to 0 do i loop ; : tell if .\" yes\" else .\" no\" then ;\n"
     "greet shout 3 count-to .s twice .s 1 chk 0 chk 1 tell 0 tell\n"
@@ -146,6 +186,40 @@ TEST(Startup, ReadsADosScriptUpToItsByte26) {
     RunResult r = start("dos", {{"dos.app", "1 2\r\n.s\r\n\x1a" "3 .s\r\n"}}, "4 .s\n");
     EXPECT_EQ(r.out, "\nBuild primitives...\n...Done\n\nV-Weaver> Core: N\n2 1 "
                      "\nV-Weaver> 4 2 1 \nV-Weaver> Read Error\nEnd of File on STDIN\n");
+}
+
+}  // namespace
+
+// ---- the bundled calculator ---------------------------------------------------------
+
+namespace {
+
+std::string bundled(const char* name) {
+    std::string here = __FILE__;   // tests/e2e/io_e2e_test.cpp
+    std::string root = here.substr(0, here.rfind("/tests/"));
+    std::ifstream in(root + "/examples/" + name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(Calculator, LoadsWithoutAnArgumentAndItsWordsWork) {
+    std::string calc = bundled("calc.app");
+    ASSERT_FALSE(calc.empty());
+    Launch run;
+    run.files = {{"calc.app", calc}};
+    run.input = "12 sq . 3 cube . 200 15 % . 7 9 avg . 255 .hex 255 .oct 10 .s\n"
+                "hex ff .dec 10 .s\nhelp\nbye\n";
+    RunResult r = run_vweaver(run);
+    EXPECT_EQ(r.status, 0);
+    std::string start = "No document specified...\n\nBuild primitives...\n...Done\n"
+                        "\nV-Weaver> Core: N\n"
+                        "vweaver calculator: type help for its words, bye to leave."
+                        "\nV-Weaver> 144 27 30 8 ff 377 10 "
+                        "\nV-Weaver> 255 10 a \nV-Weaver> \nType numbers";
+    EXPECT_EQ(r.out.substr(0, start.size()), start) << r.out;
+    EXPECT_NE(r.out.find("  bye           leave vweaver\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Aborted"), std::string::npos) << r.out;
 }
 
 }  // namespace
