@@ -117,7 +117,7 @@ End seal_words(const char* script) {
         char w[da::PAD_SIZE], item[da::PAD_SIZE + 1];
         pad_text(w);
         std::strcpy(item, w);
-        int n = int(ldb(da::PAD));
+        int n = int(std::strlen(item));
         bool is_operand = operand;
         operand = false;
         if (!is_operand) {
