@@ -61,18 +61,20 @@ bool check_addr(Addr a, uint32_t n) {
 
 void depth() { pushsp(vm.SP - 1); }
 
+void print_cell(int32_t v) {
+    int32_t base = ld(da::BASE);
+    if (base == 16)
+        out_printf("%lx ", (unsigned long)uint32_t(v));
+    else if (base == 8)
+        out_printf("%lo ", (unsigned long)uint32_t(v));
+    else
+        out_printf("%ld ", (long)v);
+}
+
 void dot_s() {
     if (vm.SP <= 0) {
         error_msg("Stack Empty\n");
         return;
     }
-    int32_t base = ld(da::BASE);
-    const char* fmt = base == 8 ? "%lo " : base == 16 ? "%lx " : "%ld ";
-    for (int32_t i = vm.SP - 1; i >= 0; --i) {
-        int32_t v = ld(ps_slot(i));
-        if (base == 8 || base == 16)
-            out_printf(fmt, (unsigned long)(uint32_t)v);
-        else
-            out_printf(fmt, (long)v);
-    }
+    for (int32_t i = vm.SP - 1; i >= 0; --i) print_cell(ld(ps_slot(i)));
 }

@@ -138,6 +138,13 @@ void error_msg(const char* text);
  */
 bool check_addr(Addr a, uint32_t n);
 
+/**
+ * Prints v on standard output with a blank after it: unsigned lower-case
+ * hexadecimal when BASE is 16, unsigned octal when it is 8, else signed
+ * decimal.
+ */
+void print_cell(int32_t v);
+
 // ---- the words of this module ------------------------------------------------
 void depth();
 void dot_s();

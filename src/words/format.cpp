@@ -64,16 +64,7 @@ void sharp_greater() {
     pushsp(PICTURE_END - h);
 }
 
-void dot() {
-    int32_t n = popsp();
-    int32_t b = ld(da::BASE);
-    if (b == 16)
-        out_printf("%lx ", (unsigned long)uint32_t(n));
-    else if (b == 8)
-        out_printf("%lo ", (unsigned long)uint32_t(n));
-    else
-        out_printf("%ld ", (long)n);
-}
+void dot() { print_cell(popsp()); }
 
 void u_dot() { out_printf("%ld", (long)popsp()); }
 
