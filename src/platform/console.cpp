@@ -63,34 +63,45 @@ bool query_cursor(int fd, int* col, int* row) {
     return ok;
 }
 
+// Reads the terminal's size and notes the matching scroll-region sequence.
+void read_size(Console& c) {
+    TermSink& t = *c.term;
+    struct winsize ws {};
+    if (ioctl(t.fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        t.cols = ws.ws_col;
+        t.rows = ws.ws_row;
+    }
+    std::snprintf(c.region, sizeof c.region, "\x1b[1;%dr", t.visible_rows());
+}
+
+// Puts the model's cursor where the terminal's is; a cursor below the
+// model's last row is brought up to it by scrolling the terminal.
+void take_cursor(Console& c, int col, int row) {
+    TermSink& t = *c.term;
+    if (row > SCREEN_ROWS) {
+        t.move(1, t.rows);
+        t.out.append(size_t(row - SCREEN_ROWS), '\n');
+        row = SCREEN_ROWS;
+    }
+    c.screen.x = col > SCREEN_COLS ? SCREEN_COLS : col;
+    c.screen.y = row;
+}
+
 void setup_terminal(int fd) {
     Console& c = C();
     c.term = new TermSink(&c.screen, fd);
     TermSink& t = *c.term;
     const char* cs = nl_langinfo(CODESET);
     t.utf8 = cs && std::strcmp(cs, "UTF-8") == 0;
-    struct winsize ws {};
-    if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-        t.cols = ws.ws_col;
-        t.rows = ws.ws_row;
-    }
+    read_size(c);
     c.have_saved = tcgetattr(fd, &c.saved) == 0;
     int col = 1, row = 1;
     if (!c.have_saved || !query_cursor(fd, &col, &row)) {
         t.out += "\x1b[H\x1b[2J";
         col = row = 1;
     }
-    if (row > SCREEN_ROWS) {
-        // Bring the cursor's line up to the model's last row.
-        t.move(1, t.rows);
-        t.out.append(size_t(row - SCREEN_ROWS), '\n');
-        row = SCREEN_ROWS;
-    }
-    if (col > SCREEN_COLS) col = SCREEN_COLS;
-    c.screen.x = col;
-    c.screen.y = row;
+    take_cursor(c, col, row);
     c.screen.sink = &t;
-    std::snprintf(c.region, sizeof c.region, "\x1b[1;%dr", t.visible_rows());
     t.enter();
     if (t.cols < SCREEN_COLS || t.rows < SCREEN_ROWS) {
         char msg[160];
@@ -186,24 +197,10 @@ void console_suspend() {
 void console_resume() {
     Console& c = C();
     if (!c.term) return;
-    TermSink& t = *c.term;
-    struct winsize ws {};
-    if (ioctl(t.fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-        t.cols = ws.ws_col;
-        t.rows = ws.ws_row;
-    }
-    std::snprintf(c.region, sizeof c.region, "\x1b[1;%dr", t.visible_rows());
+    read_size(c);
     int col = 1, row = 1;
-    if (query_cursor(t.fd, &col, &row)) {
-        if (row > SCREEN_ROWS) {
-            t.move(1, t.rows);
-            t.out.append(size_t(row - SCREEN_ROWS), '\n');
-            row = SCREEN_ROWS;
-        }
-        c.screen.x = col > SCREEN_COLS ? SCREEN_COLS : col;
-        c.screen.y = row;
-    }
-    t.enter();
+    if (query_cursor(c.term->fd, &col, &row)) take_cursor(c, col, row);
+    c.term->enter();
 }
 
 void console_signal_stop() {
@@ -230,14 +227,8 @@ void console_signal_continue() {
 void console_resized() {
     Console& c = C();
     if (!c.term) return;
-    TermSink& t = *c.term;
-    struct winsize ws {};
-    if (ioctl(t.fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-        t.cols = ws.ws_col;
-        t.rows = ws.ws_row;
-    }
-    std::snprintf(c.region, sizeof c.region, "\x1b[1;%dr", t.visible_rows());
-    t.enter();
+    read_size(c);
+    c.term->enter();
 }
 
 bool console_has_terminal() { return C().term != nullptr; }
