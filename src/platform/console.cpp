@@ -79,6 +79,7 @@ void read_size(Console& c) {
 void take_cursor(Console& c, int col, int row) {
     TermSink& t = *c.term;
     if (row > SCREEN_ROWS) {
+        t.out += "\x1b[r";   // scroll the whole terminal, not the model's region
         t.move(1, t.rows);
         t.out.append(size_t(row - SCREEN_ROWS), '\n');
         row = SCREEN_ROWS;
