@@ -106,15 +106,9 @@ void file_fgets() {
         return;
     }
     char* text = reinterpret_cast<char*>(ptr(a + 1));
-    if (n > 1) {
-        char save = text[0];
-        if (stream_gets(s, text, n) == 0) {
-            text[0] = save;   // the end of the file changes nothing
-            pushsp(0);
-            return;
-        }
-    } else {
-        text[0] = 0;
+    if (stream_gets(s, text, n) == 0 && n > 1) {
+        pushsp(0);   // the end of the file: nothing changes
+        return;
     }
     uint32_t len = uint32_t(std::strlen(text));
     stb(a, int32_t(len));

@@ -182,17 +182,24 @@ void crypt_string(char* line) {
 
 int read_binary() { return read_source(true); }
 
+// A refused seal drops the rest of its line, as a started one does.
+static void refuse_seal(const char* format, const char* script) {
+    out_printf(format, script);
+    vm.tib_len = 0;
+    st(da::IN, 0);
+}
+
 void seal() {
     char script[da::HERE_SIZE];
     if (!here_text(script, sizeof script)) {
-        out_printf("File open error: %s\n", script);
+        refuse_seal("File open error: %s\n", script);
         return;
     }
     char base[da::HERE_SIZE], ext[da::HERE_SIZE], sealed[da::HERE_SIZE + 4];
     base_fn(script, base, sizeof base, ext, sizeof ext);
     std::snprintf(sealed, sizeof sealed, "%s.bin", base);
     if (same_file(script, sealed)) {
-        out_printf("Cannot seal %s onto itself\n", script);
+        refuse_seal("Cannot seal %s onto itself\n", script);
         return;
     }
     if (!open_source(script)) return;

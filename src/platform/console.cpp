@@ -188,6 +188,8 @@ void console_shutdown() {
 
 void console_suspend() {
     Console& c = C();
+    // A child writes where the stream stands: bring it to the cursor first.
+    if (c.plain) c.plain->catch_up();
     console_flush();
     if (c.term) {
         c.term->leave();

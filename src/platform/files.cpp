@@ -58,6 +58,11 @@ Stream* stream_open(const char* name, const char* mode) {
         f = std::fopen(name, m);
     }
     if (!f) return nullptr;
+    struct stat st {};
+    if (::fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(f);   // a directory is not a file to read or write
+        return nullptr;
+    }
     Stream* s = new Stream;
     s->f = f;
     s->text = text;
@@ -91,7 +96,10 @@ int stream_gets(Stream* s, char* buf, int n) {
     int i = 0;
     while (i < n - 1) {
         int c = stream_getc(s);
-        if (c == EOF) break;
+        if (c == EOF) {
+            if (i == 0) return 0;   // as fgets: the buffer stays as it was
+            break;
+        }
         buf[i++] = char(c);
         if (c == '\n') break;
     }

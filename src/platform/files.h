@@ -17,8 +17,8 @@ struct Stream {
 
 /**
  * Opens name with a C mode text ("r", "w", "a", optionally with "b" and "+").
- * Returns nullptr when the mode is not one of those or the file cannot be
- * opened.
+ * Returns nullptr when the mode is not one of those, the file cannot be
+ * opened, or it is a directory.
  */
 Stream* stream_open(const char* name, const char* mode);
 /** Closes the stream and frees it; returns fclose's result. */
@@ -27,7 +27,8 @@ int stream_close(Stream* s);
 int stream_getc(Stream* s);
 /**
  * Reads one line as fgets does: at most n-1 bytes, up to and including a
- * newline, zero-terminated. Returns the number of bytes stored; 0 at the end.
+ * newline, zero-terminated. Returns the number of bytes stored; 0 at the end,
+ * when buf is left as it was.
  */
 int stream_gets(Stream* s, char* buf, int n);
 /** Writes one byte; returns it (0..255) or EOF. */

@@ -147,6 +147,17 @@ void kbd_init() {
 
 bool kbd_is_terminal() { return K().tty; }
 
+void kbd_before_child() {
+    Keyboard& k = K();
+    if (k.tty || k.start == k.end) return;
+    // Give a file on standard input back the bytes read ahead, so that the
+    // child reads on where the program stands; a pipe cannot take them back.
+    if (lseek(0, -off_t(k.end - k.start), SEEK_CUR) >= 0) {
+        k.start = k.end = 0;
+        k.at_eof = false;
+    }
+}
+
 void kbd_restore_mode() {
     Keyboard& k = K();
     if (k.have_saved) tcsetattr(0, TCSANOW, &k.saved);

@@ -32,5 +32,7 @@ int kbd_read_key();
 bool kbd_key_waiting();
 /** Reads one byte in line mode (the terminal echoes): 0..255, KBD_EOF or KBD_INTR. */
 int kbd_read_char();
+/** Before a child process: a file on standard input gets its read-ahead back. */
+void kbd_before_child();
 /** Puts the terminal back into the mode it had at start (async-signal-safe). */
 void kbd_restore_mode();

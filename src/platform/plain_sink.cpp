@@ -2,7 +2,14 @@
 #include "platform/plain_sink.h"
 
 void PlainSink::on_char(int x, int y, uint8_t c, bool) {
-    uint64_t target = screen->scrolled + uint64_t(y);
+    move_to(x, screen->scrolled + uint64_t(y));
+    out.push_back(char(c));
+    col = x + 1;
+}
+
+void PlainSink::catch_up() { move_to(screen->x, screen->scrolled + uint64_t(screen->y)); }
+
+void PlainSink::move_to(int x, uint64_t target) {
     if (target > line) {
         out.append(size_t(target - line), '\n');
         col = 1;
@@ -10,10 +17,11 @@ void PlainSink::on_char(int x, int y, uint8_t c, bool) {
         out.push_back('\n');
         col = 1;
     }
-    if (x > col) out.append(size_t(x - col), ' ');
-    out.push_back(char(c));
+    if (x > col) {
+        out.append(size_t(x - col), ' ');
+        col = x;
+    }
     line = target;
-    col = x + 1;
 }
 
 void PlainSink::finish() {

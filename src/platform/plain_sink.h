@@ -23,6 +23,10 @@ struct PlainSink : ScreenSink {
     void on_clear() override {}
     void on_clear_eol(int, int) override {}
     void on_bell() override {}
+    /** Brings the stream to the model's cursor (line ends and blanks) without writing a character. */
+    void catch_up();
+    /** Catches up to column x of absolute line target. */
+    void move_to(int x, uint64_t target);
     /** Ends the stream: one newline if the current line is not empty. */
     void finish();
 };

@@ -76,6 +76,7 @@ int wait_child(pid_t pid) {
 
 int spawn(const char* const argv[]) {
     console_suspend();
+    kbd_before_child();
     pid_t pid = fork();
     if (pid == 0) {
         signal(SIGINT, SIG_DFL);

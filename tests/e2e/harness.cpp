@@ -58,10 +58,16 @@ RunResult run_vweaver(const Launch& run) {
     }
     int in_pipe[2], out_pipe[2], err_pipe[2];
     if (pipe(in_pipe) || pipe(out_pipe) || pipe(err_pipe)) throw std::runtime_error("pipe");
+    std::string input_file = r.dir + "/.stdin";
+    if (run.stdin_from_file) {
+        std::ofstream f(input_file, std::ios::binary);
+        f << run.input;
+    }
     pid_t pid = fork();
     if (pid == 0) {
         setsid();   // no controlling terminal: /dev/tty cannot be opened
-        dup2(in_pipe[0], 0);
+        int in_fd = run.stdin_from_file ? open(input_file.c_str(), O_RDONLY) : in_pipe[0];
+        dup2(in_fd, 0);
         dup2(out_pipe[1], 1);
         dup2(err_pipe[1], 2);
         for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
@@ -82,7 +88,7 @@ RunResult run_vweaver(const Launch& run) {
     size_t written = 0;
     int in_fd = in_pipe[1];
     fcntl(in_fd, F_SETFL, O_NONBLOCK);
-    if (run.input.empty()) {
+    if (run.input.empty() || run.stdin_from_file) {
         close(in_fd);
         in_fd = -1;
     }

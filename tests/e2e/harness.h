@@ -11,6 +11,7 @@ struct Launch {
     std::vector<std::pair<std::string, std::string>> files;    // name, contents
     std::string input;                                         // standard input
     int timeout_seconds = 20;
+    bool stdin_from_file = false;                              // input as a file, not a pipe
     int interrupt_after_ms = 0;                                // > 0: send SIGINT (Ctrl-C) then
 };
 

@@ -54,6 +54,16 @@ const Case cases[] = {
      "{ echo hi;echo there} system 1 .s\n",
      {},
      "\nV-Weaver> hi\nthere\n1 "},
+    {"list_leaves_the_here_buffer_alone_at_end_of_file",
+     "{ keepme} list empty.txt here strlen . list two.txt here strlen .\n",
+     {{"empty.txt", ""}, {"two.txt", "1\nab\n"}},
+     "\nV-Weaver> 6 1\nab\n3 "},
+    {"list_refuses_a_directory", "list / 1 .s\n", {}, "\nV-Weaver> ERROR: File /\n1 "},
+    {"pending_line_end_goes_before_a_command", "5 . cr { echo hi} system\n", {},
+     "\nV-Weaver> 5 \nhi\n"},
+    {"refused_seal_drops_the_rest_of_its_line", "{ s1.bin} seal 5 .\n6 .\n",
+     {{"s1.bin", ""}},
+     "\nV-Weaver> Cannot seal s1.bin onto itself\n\nV-Weaver> 6 "},
     {"dir_lists_and_pauses",
      "dir\n\n1 .s\n",
      {{"only.txt", ""}},
@@ -111,6 +121,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, IoSession, ::testing::ValuesIn(cases),
                          [](const auto& p) { return std::string(p.param.name); });
 INSTANTIATE_TEST_SUITE_P(Input, IoSession, ::testing::ValuesIn(input_cases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Commands, AChildReadsOnFromAFileOnStandardInput) {
+    Launch run;
+    run.input = "{ read x; echo got [$x]} system\nhello\n8 .s\n";
+    run.stdin_from_file = true;
+    RunResult r = run_vweaver(run);
+    EXPECT_NE(r.out.find("V-Weaver> got [hello]\n\nV-Weaver> 8 \n"), std::string::npos) << r.out;
+}
 
 TEST(Commands, CommandLinesLongerThan123CharactersDoNotRun) {
     std::string fits = "{ echo " + std::string(118, 'y') + "} system\n";   // 123 characters
