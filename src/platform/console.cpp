@@ -27,7 +27,6 @@ struct Console {
     bool started = false;
     bool shut = false;
     bool own_tty_fd = false;
-    bool capture = false;           // tests: keep the plain rendering in memory
     struct termios saved {};
     bool have_saved = false;
     char region[32] = "";           // the scroll-region sequence, for signal handlers
@@ -113,26 +112,8 @@ void setup_terminal(int fd) {
     }
 }
 
-void write_all(int fd, const std::string& s) {
-    const char* p = s.data();
-    size_t n = s.size();
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        p += w;
-        n -= size_t(w);
-    }
-}
-
 void flush_plain() {
-    PlainSink* p = C().plain;
-    if (p && !C().capture && !p->out.empty()) {
-        write_all(1, p->out);
-        p->out.clear();
-    }
+    if (PlainSink* p = C().plain) p->write_out();
 }
 
 }  // namespace
@@ -309,11 +290,11 @@ void out_printf(const char* fmt, ...) {
 void console_capture_start() {
     Console& c = C();
     c.started = true;
-    c.capture = true;
     c.stdout_via_model = true;
     c.screen = Screen();
     delete c.plain;
     c.plain = new PlainSink(&c.screen);
+    c.plain->fd = -1;
     c.screen.sink = c.plain;
 }
 

@@ -1,10 +1,34 @@
 // plain_sink.cpp - teletype rendering of the console model.
 #include "platform/plain_sink.h"
 
+#include <cerrno>
+#include <unistd.h>
+
+// Pending output is written out once it reaches this size, so a long run of
+// output (an endless loop printing) never piles up in memory.
+constexpr size_t FLUSH_AT = 8192;
+
 void PlainSink::on_char(int x, int y, uint8_t c, bool) {
     move_to(x, screen->scrolled + uint64_t(y));
     out.push_back(char(c));
     col = x + 1;
+    if (out.size() >= FLUSH_AT) write_out();
+}
+
+void PlainSink::write_out() {
+    if (fd < 0) return;
+    const char* p = out.data();
+    size_t n = out.size();
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        p += w;
+        n -= size_t(w);
+    }
+    out.clear();
 }
 
 void PlainSink::catch_up() { move_to(screen->x, screen->scrolled + uint64_t(screen->y)); }

@@ -14,6 +14,7 @@
 struct PlainSink : ScreenSink {
     const Screen* screen;
     std::string out;       // bytes not yet written
+    int fd = 1;            // where they go; -1 keeps them in `out` (tests)
     uint64_t line = 1;     // stream position: absolute line ...
     int col = 1;           // ... and the column the next byte lands in
 
@@ -29,4 +30,6 @@ struct PlainSink : ScreenSink {
     void move_to(int x, uint64_t target);
     /** Ends the stream: one newline if the current line is not empty. */
     void finish();
+    /** Writes the pending bytes out (unless they are kept for tests). */
+    void write_out();
 };
