@@ -2,6 +2,8 @@
 // from scripts, compile errors, runaway recursion and interrupted loops.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "e2e/harness.h"
 
 namespace {
@@ -61,11 +63,22 @@ TEST(FullStack, WordsAreStillFoundWith63And64CellsOnTheStack) {
 TEST(Interrupt, CtrlCStopsARunningLoopAndTheNextLineRuns) {
     Launch run;
     run.input = ": f begin 0 until ;\n: g f ;\n3 g 4\n1 .s\n";
-    run.interrupt_after_ms = 500;
+    run.signal_after_ms = 500;
     RunResult r = run_vweaver(run);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("V-Weaver> Interrupted\nAborted\n\n\nV-Weaver> 1 \n"), std::string::npos)
         << r.out;
+}
+
+TEST(Output, EndlessOutputIsWrittenAsItComes) {
+    // Killed without a chance to flush: what arrived was written on the way.
+    Launch run;
+    run.input = ": f begin 1 . 0 until ;\nf\n";
+    run.signal_after_ms = 700;
+    run.signal = SIGKILL;
+    RunResult r = run_vweaver(run);
+    EXPECT_GT(r.out.size(), 8192u);
+    EXPECT_NE(r.out.find("1 1 1 1 "), std::string::npos);
 }
 
 TEST(Script, DefinitionsInAScriptFile) {

@@ -96,7 +96,7 @@ RunResult run_vweaver(const Launch& run) {
     time_t deadline = time(nullptr) + run.timeout_seconds;
     struct timespec started {};
     clock_gettime(CLOCK_MONOTONIC, &started);
-    bool interrupted = run.interrupt_after_ms <= 0;
+    bool signalled = run.signal_after_ms <= 0;
     bool killed = false;
     while (out_open || err_open) {
         struct pollfd p[3];
@@ -106,13 +106,13 @@ RunResult run_vweaver(const Launch& run) {
         if (out_open) { p[n] = {out_pipe[0], POLLIN, 0}; oo = n++; }
         if (err_open) { p[n] = {err_pipe[0], POLLIN, 0}; eo = n++; }
         int rc = poll(p, nfds_t(n), 50);
-        if (!interrupted) {
+        if (!signalled) {
             struct timespec now {};
             clock_gettime(CLOCK_MONOTONIC, &now);
             long ms = (now.tv_sec - started.tv_sec) * 1000 + (now.tv_nsec - started.tv_nsec) / 1000000;
-            if (ms >= run.interrupt_after_ms) {
-                kill(pid, SIGINT);
-                interrupted = true;
+            if (ms >= run.signal_after_ms) {
+                kill(pid, run.signal);
+                signalled = true;
             }
         }
         if (time(nullptr) > deadline) {

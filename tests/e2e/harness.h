@@ -12,7 +12,8 @@ struct Launch {
     std::string input;                                         // standard input
     int timeout_seconds = 20;
     bool stdin_from_file = false;                              // input as a file, not a pipe
-    int interrupt_after_ms = 0;                                // > 0: send SIGINT (Ctrl-C) then
+    int signal_after_ms = 0;                                   // > 0: send `signal` then
+    int signal = 2;                                            // SIGINT (Ctrl-C) unless set
 };
 
 struct RunResult {
