@@ -109,7 +109,10 @@ void semi() {
     st(da::PFA_LIST + 4 * Addr(vm.pfa_offset), 0);
     vm.STATE = 0;
     uint32_t cells = uint32_t(vm.pfa_offset) + 1;
-    Addr list = heap_alloc(cells * 4, BlockKind::List);
+    // One more null cell after the terminator: a run-time word named as the
+    // last element takes the terminator as its operand and steps past it,
+    // and then meets this cell instead of whatever follows the list.
+    Addr list = heap_alloc((cells + 1) * 4, BlockKind::List);
     if (!list) {
         out_puts("ERROR - semi 1:malloc() unable to allocate memory!\n");
         vw_exit(0);

@@ -173,6 +173,7 @@ int kbd_read_line(char* out, int cap) {
             unsigned char c = k.buf[k.start];
             if (c == '\n') {
                 ++k.start;
+                if (n > 0 && out[n - 1] == '\r') --n;   // a CR LF line end, as from a DOS file
                 out[n] = 0;
                 return n;
             }

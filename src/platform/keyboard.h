@@ -22,8 +22,8 @@ void kbd_init();
 bool kbd_is_terminal();
 /**
  * Reads one line into buf (at most cap-1 characters, zero-terminated, without
- * its line end). A longer line is returned in pieces. Returns the length,
- * KBD_EOF (nothing read before the end) or KBD_INTR.
+ * its line end, LF or CR LF). A longer line is returned in pieces. Returns the
+ * length, KBD_EOF (nothing read before the end) or KBD_INTR.
  */
 int kbd_read_line(char* buf, int cap);
 /** Reads one key without echo: 0..255, or KBD_EOF / KBD_INTR. */

@@ -53,6 +53,7 @@ const Case cases[] = {
     {"zero_words_are_words_not_numbers", "0 1 2 3 .s 00\n",
      "\nV-Weaver> 3 2 1 0 ? \nAborted\n\n"},
     {"empty_and_blank_lines", "\n   \n5 .s\n", "\nV-Weaver> \nV-Weaver> \nV-Weaver> 5 "},
+    {"crlf_line_ends_at_the_prompt", "1 .s\r\n2 .s\r\n", "\nV-Weaver> 1 \nV-Weaver> 2 1 "},
     {"tabs_become_blanks", "\t7\t8 .s\n", "\nV-Weaver> 8 7 "},
     {"tib_length", "#tib .s\n", "\nV-Weaver> 7 "},
     {"abort_word", "1 abort 2\n3 .s\n", "\nV-Weaver> Aborted\n\n\nV-Weaver> 3 "},
