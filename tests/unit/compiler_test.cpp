@@ -82,7 +82,7 @@ const RunCase run_cases[] = {
     // their operand and the walk still ends inside the list.
     {": u 7 ; : t lit ; t", {0}},
     {": u 7 ; : t 0bran ; 1 t depth", {-1}},
-    {": u 7 ; : t 1 0 do do_loop ; t depth", {-1}},
+    {": u 7 ; : t 1 0 do_do do_loop ; t depth", {-1}},
     {": a ascii A ; a ascii B", {65, 66}},
     {"ascii \xc3\xa9 ascii ABC", {-61, 65}},
     {"1 ( 2 ) 3 \\ 4 5", {1, 3}},
