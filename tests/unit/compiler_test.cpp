@@ -80,9 +80,9 @@ const RunCase run_cases[] = {
     {": lit ; : n 7 ; n", {7}},
     // Run-time words named as the last element: they take the terminator as
     // their operand and the walk still ends inside the list.
-    {": u 7 ; : t lit ; t", {0}},
-    {": u 7 ; : t 0bran ; 1 t depth", {-1}},
-    {": u 7 ; : t 1 0 do_do do_loop ; t depth", {-1}},
+    {": t lit ; : u 7 ; t", {0}},
+    {": t 0bran ; : u 7 ; 1 t depth", {-1}},
+    {": t 1 0 do_do do_loop ; : u 7 ; t depth", {-1}},
     {": a ascii A ; a ascii B", {65, 66}},
     {"ascii \xc3\xa9 ascii ABC", {-61, 65}},
     {"1 ( 2 ) 3 \\ 4 5", {1, 3}},
