@@ -241,14 +241,21 @@ void con_write(const char* s, size_t n) {
 
 void con_puts(const char* s) { con_write(s, std::strlen(s)); }
 
-void con_printf(const char* fmt, ...) {
+namespace {
+// Formats into a line buffer and hands the text to a channel's writer.
+void vformat_to(void (*write)(const char*, size_t), const char* fmt, va_list ap) {
     char buf[1024];
+    int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+    if (n < 0) return;
+    write(buf, size_t(n) < sizeof buf ? size_t(n) : sizeof buf - 1);
+}
+}  // namespace
+
+void con_printf(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+    vformat_to(con_write, fmt, ap);
     va_end(ap);
-    if (n < 0) return;
-    con_write(buf, size_t(n) < sizeof buf ? size_t(n) : sizeof buf - 1);
 }
 
 void con_gotoxy(int x, int y) { C().screen.gotoxy(x, y); }
@@ -278,13 +285,10 @@ void out_putc(int ch) {
 void out_puts(const char* s) { out_write(s, std::strlen(s)); }
 
 void out_printf(const char* fmt, ...) {
-    char buf[1024];
     va_list ap;
     va_start(ap, fmt);
-    int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+    vformat_to(out_write, fmt, ap);
     va_end(ap);
-    if (n < 0) return;
-    out_write(buf, size_t(n) < sizeof buf ? size_t(n) : sizeof buf - 1);
 }
 
 void console_capture_start() {

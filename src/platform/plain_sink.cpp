@@ -1,8 +1,7 @@
 // plain_sink.cpp - teletype rendering of the console model.
 #include "platform/plain_sink.h"
 
-#include <cerrno>
-#include <unistd.h>
+#include "platform/fdio.h"
 
 // Pending output is written out once it reaches this size, so a long run of
 // output (an endless loop printing) never piles up in memory.
@@ -17,17 +16,7 @@ void PlainSink::on_char(int x, int y, uint8_t c, bool) {
 
 void PlainSink::write_out() {
     if (fd < 0) return;
-    const char* p = out.data();
-    size_t n = out.size();
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        p += w;
-        n -= size_t(w);
-    }
+    write_fully(fd, out.data(), out.size());
     out.clear();
 }
 

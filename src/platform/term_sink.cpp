@@ -1,9 +1,9 @@
 // term_sink.cpp - ANSI rendering of the console model.
 #include "platform/term_sink.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <unistd.h>
+
+#include "platform/fdio.h"
 
 namespace {
 
@@ -91,17 +91,7 @@ void TermSink::sync() {
 }
 
 void TermSink::write_out() {
-    const char* p = out.data();
-    size_t n = out.size();
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        p += w;
-        n -= size_t(w);
-    }
+    write_fully(fd, out.data(), out.size());
     out.clear();
 }
 

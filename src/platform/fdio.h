@@ -1,0 +1,6 @@
+// fdio.h - writing whole buffers to a file descriptor.
+#pragma once
+#include <cstddef>
+
+/** Writes all n bytes at p to fd, retrying after signals; stops at an error. */
+void write_fully(int fd, const char* p, size_t n);
