@@ -8,13 +8,8 @@
 
 namespace {
 
-struct Case {
-    const char* name;
-    const char* input;
-    const char* expected;   // what follows the start-up lines
-};
+using Case = SessionCase;
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case cases[] = {
     {"definition_over_several_lines", ": three\n  1\n  2 3 ;\nthree .s\n",
@@ -46,7 +41,7 @@ TEST_P(CompilerSession, PrintsWhatTheWordsSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CompilerSession, ::testing::ValuesIn(cases),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         CaseName());
 
 TEST(FullStack, WordsAreStillFoundWith63And64CellsOnTheStack) {
     for (int cells : {63, 64}) {

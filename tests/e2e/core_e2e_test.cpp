@@ -34,13 +34,8 @@ TEST(Startup, ReportsAMissingScriptAndTwoArgumentsAsNoDocument) {
     EXPECT_NE(r.out.find("File open error: nosuch.app\n"), std::string::npos) << r.out;
 }
 
-struct Case {
-    const char* name;
-    const char* input;
-    const char* expected;   // what follows the start-up lines
-};
+using Case = SessionCase;
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case cases[] = {
     {"numbers_and_stack", "1 2 3 .s\n", "\nV-Weaver> 3 2 1 "},
@@ -84,6 +79,6 @@ TEST_P(CoreSession, PrintsWhatTheWordsSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CoreSession, ::testing::ValuesIn(cases),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         CaseName());
 
 }  // namespace

@@ -2,6 +2,7 @@
 // temporary directory, in a new session (so no terminal exists), with given
 // arguments, files and standard input; captures what it prints.
 #pragma once
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,3 +38,18 @@ extern const char* const kBanner;
  */
 std::string session(const std::string& input,
                     const std::vector<std::pair<std::string, std::string>>& files = {});
+
+/** One row of a table of prompt sessions: input typed, what follows the start-up lines. */
+struct SessionCase {
+    const char* name;
+    const char* input;
+    const char* expected;
+};
+
+inline void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.name; }
+
+/** Names a parameterised test after its case's `name` field. */
+struct CaseName {
+    template <typename Info>
+    std::string operator()(const Info& info) const { return info.param.name; }
+};

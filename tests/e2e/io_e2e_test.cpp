@@ -118,9 +118,9 @@ TEST_P(IoSession, PrintsWhatTheWordsSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IoSession, ::testing::ValuesIn(cases),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         CaseName());
 INSTANTIATE_TEST_SUITE_P(Input, IoSession, ::testing::ValuesIn(input_cases),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         CaseName());
 
 TEST(Commands, AChildReadsOnFromAFileOnStandardInput) {
     Launch run;

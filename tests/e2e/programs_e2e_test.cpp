@@ -6,13 +6,8 @@
 
 namespace {
 
-struct Case {
-    const char* name;
-    const char* input;
-    const char* expected;   // the program's output, prompts removed
-};
+using Case = SessionCase;
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case cases[] = {
     {"if_else_then_cells_through_memory",
@@ -80,6 +75,6 @@ TEST_P(Program, PrintsItsResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Program, ::testing::ValuesIn(cases),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         CaseName());
 
 }  // namespace

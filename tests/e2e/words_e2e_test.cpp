@@ -10,11 +10,7 @@
 
 namespace {
 
-struct Case {
-    const char* name;
-    const char* input;
-    const char* expected;   // what follows the start-up lines
-};
+using Case = SessionCase;
 
 const char* const kDumpHeader =
     "Address   00 01 02 03 04 05 06 07  08 09 0a 0b 0c 0d 0e 0f  ********  ********\n";
@@ -69,7 +65,7 @@ TEST_P(WordsSession, PrintsWhatTheWordsSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WordsSession, ::testing::ValuesIn(cases),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         CaseName());
 
 TEST(Dump, ShowsWholeRowsUnderTheHeader) {
     // tib holds the line itself; tib is at arena offset 0x70.
