@@ -39,6 +39,21 @@ void remove_tree(const std::string& dir) {
 
 std::string last_dir;
 
+// The test process may start with standard input closed (CI gives it none);
+// then a new pipe would take descriptor 0 and be closed in the child. Keep
+// descriptors 0 to 2 taken.
+void keep_standard_descriptors_open() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1) {
+            int n = open("/dev/null", O_RDWR);
+            if (n >= 0 && n != fd) {
+                dup2(n, fd);
+                close(n);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::string RunResult::file(const std::string& name) const {
@@ -49,6 +64,7 @@ std::string RunResult::file(const std::string& name) const {
 }
 
 RunResult run_vweaver(const Launch& run) {
+    keep_standard_descriptors_open();
     remove_tree(last_dir);
     RunResult r;
     r.dir = last_dir = make_temp_dir();
