@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +94,16 @@ int spawn(const char* const argv[]) {
 
 void platform_init(void (*on_interrupt)()) {
     interrupt_hook = on_interrupt;
+    // A closed standard descriptor would be taken by the next file opened,
+    // which then doubles as the keyboard or the output: fill it with /dev/null.
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1) continue;
+        int n = open("/dev/null", O_RDWR);
+        if (n >= 0 && n != fd) {
+            dup2(n, fd);
+            close(n);
+        }
+    }
     console_init();
     kbd_init();
     std::atexit(at_exit);
