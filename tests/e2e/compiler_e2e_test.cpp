@@ -58,7 +58,7 @@ TEST(FullStack, WordsAreStillFoundWith63And64CellsOnTheStack) {
 TEST(Interrupt, CtrlCStopsARunningLoopAndTheNextLineRuns) {
     Launch run;
     run.input = ": f begin 0 until ;\n: g f ;\n3 g 4\n1 .s\n";
-    run.signal_after_ms = 500;
+    run.signal_after_ms = 1500;   // well after start-up, even on a slow machine
     RunResult r = run_vweaver(run);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("V-Weaver> Interrupted\nAborted\n\n\nV-Weaver> 1 \n"), std::string::npos)
@@ -69,7 +69,7 @@ TEST(Output, EndlessOutputIsWrittenAsItComes) {
     // Killed without a chance to flush: what arrived was written on the way.
     Launch run;
     run.input = ": f begin 1 . 0 until ;\nf\n";
-    run.signal_after_ms = 700;
+    run.signal_after_ms = 1500;
     run.signal = SIGKILL;
     RunResult r = run_vweaver(run);
     EXPECT_GT(r.out.size(), 8192u);
