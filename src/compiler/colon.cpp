@@ -13,17 +13,10 @@ namespace {
 
 constexpr int32_t MAX_LIST_CELLS = int32_t(da::PFA_CELLS) - 1;   // one is the terminator
 
-// The word just parsed into pad, as text.
-void parsed_name(char* buf) {
-    int n = ldb(da::PAD);
-    std::memcpy(buf, ptr(da::PAD + 1), size_t(n));
-    buf[n] = 0;
-}
-
 // Compiles one word taken from the input.
 void compile_word() {
     char name[128];
-    parsed_name(name);
+    counted_text(da::PAD, name);
     switch (prim_find()) {
     case -1:
         run_code(uint32_t(ld(vm.WA + CFA)));

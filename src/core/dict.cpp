@@ -14,15 +14,6 @@ namespace {
 // A walk longer than this has met a chain a script has corrupted into a loop.
 constexpr int MAX_WALK = 1 << 20;
 
-// The counted string at a as text (at most 127 characters).
-int counted_text(Addr a, char* buf) {
-    int n = int8_t(ldb(a));
-    if (n < 0) n = 0;
-    std::memcpy(buf, ptr(a + 1), size_t(n));
-    buf[n] = 0;
-    return n;
-}
-
 bool name_matches(Addr nf, const char* name, int len) {
     if (ld16(nf + NF_LEN) != len || nf_smudge(nf) == 1) return false;
     Addr text = Addr(ld(nf + NF_NAME));
@@ -36,6 +27,14 @@ void alloc_failed(const char* what, const char* name) {
 }
 
 }  // namespace
+
+int counted_text(Addr a, char* buf) {
+    int n = int8_t(ldb(a));
+    if (n < 0) n = 0;
+    std::memcpy(buf, ptr(a + 1), size_t(n));
+    buf[n] = 0;
+    return n;
+}
 
 Addr CreateNFA(const char* name) {
     Addr nf = heap_alloc(NAMEFIELD_SIZE, BlockKind::NameRecord);

@@ -12,6 +12,11 @@
 #include "core/codes.h"
 #include "platform/arena.h"
 
+/**
+ * Copies the counted string at a (count read signed; a negative count is 0)
+ * into buf as zero-terminated text; buf holds 128 bytes. Returns the length.
+ */
+int counted_text(Addr a, char* buf);
 /** Allocates a name record for name (smudge -1, immediate 0). */
 Addr CreateNFA(const char* name);
 /** Makes a new entry named by the counted string in pad; it becomes DP. */

@@ -81,13 +81,7 @@ bool base_number(Addr a, int32_t* value) {
 }  // namespace
 
 void interpret_word() {
-    char name[128];
-    int n = int8_t(ldb(da::PAD));
-    if (n < 0) n = 0;
-    std::memcpy(name, ptr(da::PAD + 1), size_t(n));
-    int16_t flag;
-    Addr e = find_entry(name, n, &flag);
-    if (e) {
+    if (Addr e = find_parsed()) {
         vm.WA = e;
         run_code(uint32_t(ld(e + CFA)));
     } else {

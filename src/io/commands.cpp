@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/dict.h"
 #include "core/outer.h"
 #include "core/state.h"
 #include "io/io.h"
@@ -53,7 +54,7 @@ void do_dir() {
 void do_list() {
     if (!next_word()) return;
     char name[da::PAD_SIZE];
-    arena_get_cstr(da::PAD + 1, name, sizeof name);
+    counted_text(da::PAD, name);
     Stream* s = stream_open(name, "r");
     if (!s) {
         out_printf("ERROR: File %s\n", name);

@@ -2,6 +2,7 @@
 // that file names and command lines come in.
 #include <cstring>
 
+#include "core/dict.h"
 #include "core/outer.h"
 #include "core/state.h"
 #include "io/io.h"
@@ -23,7 +24,7 @@ bool here_text(char* out, size_t cap) {
 void include() {
     if (!next_word()) return;
     char name[da::PAD_SIZE];
-    arena_get_cstr(da::PAD + 1, name, sizeof name);
+    counted_text(da::PAD, name);
     open_source(name);
 }
 

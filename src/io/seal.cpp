@@ -13,6 +13,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "core/dict.h"
 #include "core/outer.h"
 #include "core/state.h"
 #include "io/io.h"
@@ -95,8 +96,6 @@ void append(const char* text) {
     sealer.len += int(n);
 }
 
-// The word just parsed into pad, as text.
-void pad_text(char* out) { arena_get_cstr(da::PAD + 1, out, da::PAD_SIZE); }
 
 bool same_file(const char* a, const char* b) {
     char found[4096];
@@ -115,7 +114,7 @@ End seal_words(const char* script) {
         if (!next_word() || vm.QUIT) return End::Interrupted;
         if (vm.file_eof) return End::Script;
         char w[da::PAD_SIZE], item[da::PAD_SIZE + 1];
-        pad_text(w);
+        counted_text(da::PAD, w);
         std::strcpy(item, w);
         int n = int(std::strlen(item));
         bool is_operand = operand;
@@ -136,7 +135,7 @@ End seal_words(const char* script) {
                 append(" ");
                 if (!parse_word(lit->delim) || vm.QUIT) return End::Interrupted;
                 if (vm.file_eof) return End::Script;
-                pad_text(item);
+                counted_text(da::PAD, item);
                 n = int(std::strlen(item));
                 item[n++] = lit->delim;
                 item[n] = 0;
