@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "io/io.h"
 #include "platform/files.h"
+#include "words/words.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ Stream* pop_stream() { return stream_of(popsp()); }
 // Length of the zero-terminated string at s, or -1 (with the abort) when it
 // does not end inside the arena.
 int64_t script_strlen(Addr s) {
-    uint32_t n = arena_strlen(s);
-    return check_addr(s, n + 1) ? int64_t(n) : -1;
+    uint32_t n;
+    return check_cstr(s, UINT32_MAX, &n) ? int64_t(n) : -1;
 }
 
 // fputs: the string's last character (0..255), 0 when empty, -1 on error.
