@@ -12,7 +12,8 @@ void bind_compiler() {
     bind(C_do_lit, do_lit);
     bind(C_zero_bran, zero_bran);
     bind(C_branch, branch);
-    bind(C_quote, quote);
+    // quote pushes its operand, the address of a string block, as lit pushes its number.
+    bind(C_quote, do_lit);
     bind(C_dot_quote, dot_quote);
     bind(C_abort_quote, abort_quote);
     bind(C_do_do, do_do);

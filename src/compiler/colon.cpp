@@ -7,7 +7,6 @@
 #include "core/routines.h"
 #include "core/state.h"
 #include "platform/console.h"
-#include "platform/process.h"
 
 namespace {
 
@@ -105,11 +104,7 @@ void semi() {
     // One more null cell after the terminator: a run-time word named as the
     // last element takes the terminator as its operand and steps past it,
     // and then meets this cell instead of whatever follows the list.
-    Addr list = heap_alloc((cells + 1) * 4, BlockKind::List);
-    if (!list) {
-        out_puts("ERROR - semi 1:malloc() unable to allocate memory!\n");
-        vw_exit(0);
-    }
+    Addr list = heap_alloc_or_exit((cells + 1) * 4, BlockKind::List, "semi 1");
     std::memcpy(ptr(list), ptr(da::PFA_LIST), cells * 4);
     st(vm.DP + PFA, int32_t(list));
 }

@@ -16,7 +16,6 @@
 void do_lit();
 void zero_bran();
 void branch();
-void quote();
 void dot_quote();
 void abort_quote();
 void do_do();

@@ -157,11 +157,7 @@ void cold() {
     st(da::RIGHT_MARGIN, 80);
     vm.ABORT_FLAG = 0;
     clear_quit();
-    Addr root = heap_alloc(ENTRY_SIZE, BlockKind::Entry);
-    if (!root) {
-        out_puts("ERROR - cold:malloc() unable to allocate memory!\n");
-        vw_exit(0);
-    }
+    Addr root = heap_alloc_or_exit(ENTRY_SIZE, BlockKind::Entry, "cold");
     vm.Name0 = CreateNFA("Name0");
     st(root + NFA, int32_t(vm.Name0));
     st(root + CFA, C_do_colon);
@@ -305,12 +301,14 @@ bool convert_number(Addr a, int32_t* value) {
 void read_next_line() {
     for (;;) {
         if (vm.READ_WA()) return;
-        if (vm.INPUT_SOURCE == 0) {
-            out_puts("End of File on STDIN\n");
-            vw_exit(0);
-        }
+        if (vm.INPUT_SOURCE == 0) end_of_input();
         close_include();
     }
+}
+
+void end_of_input() {
+    out_puts("End of File on STDIN\n");
+    vw_exit(0);
 }
 
 int read_stdin() {

@@ -60,6 +60,8 @@ void bye();
 
 /** The default refill: the current reader, closing ended source files. */
 void read_next_line();
+/** The end of keyboard input: "End of File on STDIN" and the end of the program (status 0). */
+[[noreturn]] void end_of_input();
 /** The keyboard reader: prompts and reads one non-empty line into tib. */
 int read_stdin();
 /** Replaces each TAB of the text at line by four blanks, within cap bytes. */

@@ -5,6 +5,7 @@
 
 #include "core/outer.h"
 #include "platform/console.h"
+#include "platform/process.h"
 
 Machine vm;
 
@@ -22,8 +23,7 @@ int32_t popsp() {
         error_msg("P Stack underflow.");
         vm.SP = 0;
     }
-    vm.R_addr = ld(ps_slot(vm.SP));
-    return vm.R_addr;
+    return ld(ps_slot(vm.SP));
 }
 
 void drop() {
@@ -57,6 +57,15 @@ bool check_addr(Addr a, uint32_t n) {
     error_msg("Address out of range");
     abort_F();
     return false;
+}
+
+Addr heap_alloc_or_exit(uint32_t n, BlockKind kind, const char* who, const char* label,
+                        const char* name) {
+    Addr a = heap_alloc(n, kind);
+    if (a) return a;
+    out_printf("ERROR - %s:malloc() unable to allocate memory!\n", who);
+    if (label) out_printf("%s: %s\n\n", label, name);
+    vw_exit(0);
 }
 
 void depth() { pushsp(vm.SP - 1); }

@@ -67,7 +67,6 @@ struct Machine {
     Addr DP = 0;               // newest entry
     Addr DP0 = 0;              // root entry
     Addr Name0 = 0;            // root entry's name record
-    int32_t R_addr = 0;        // copy of the last cell popped
     int32_t STATE = 0;         // 0 interpreting, 1 compiling
     int32_t tib_len = 0;       // characters in tib
     int32_t hld = 0;           // picture position in pad
@@ -107,7 +106,7 @@ inline void clear_quit() { vm.QUIT = vm.unwind ? 1 : 0; }
 void pushsp(int32_t v);
 /** Pushes an address. */
 inline void pushsp_A(Addr a) { pushsp(int32_t(a)); }
-/** Pops a cell (copied into R_addr); on underflow reports and returns the bottom slot. */
+/** Pops a cell; on underflow reports "P Stack underflow." and returns the bottom slot. */
 int32_t popsp();
 /** Pops a cell as an address. */
 inline Addr popsp_A() { return Addr(popsp()); }
@@ -137,6 +136,15 @@ void error_msg(const char* text);
  * they do not, reports "Address out of range" and aborts; returns false.
  */
 bool check_addr(Addr a, uint32_t n);
+
+/**
+ * Allocates n bytes of the heap for an object of the given kind. When there
+ * is no room, prints "ERROR - WHO:malloc() unable to allocate memory!\n"
+ * (then "LABEL: NAME\n\n" when a label is given) on standard output and ends
+ * the program with status 0.
+ */
+Addr heap_alloc_or_exit(uint32_t n, BlockKind kind, const char* who,
+                        const char* label = nullptr, const char* name = nullptr);
 
 /**
  * Prints v on standard output with a blank after it: unsigned lower-case

@@ -6,7 +6,6 @@
 #include "core/routines.h"
 #include "core/state.h"
 #include "platform/console.h"
-#include "platform/process.h"
 
 namespace {
 
@@ -113,11 +112,7 @@ Addr cache(const char* name, Code code) { return is_bound(code) ? set_WA(name) :
 
 // The run-time half of compile gets an entry of its own, outside the chain.
 Addr make_do_compile_entry() {
-    Addr e = heap_alloc(ENTRY_SIZE, BlockKind::Entry);
-    if (!e) {
-        out_puts("ERROR - Create 1:malloc() unable to allocate memory!\n");
-        vw_exit(0);
-    }
+    Addr e = heap_alloc_or_exit(ENTRY_SIZE, BlockKind::Entry, "Create 1");
     Addr nf = CreateNFA("do_compile");
     st16(nf + NF_SMUDGE, 0);
     st(e + CFA, C_do_compile);

@@ -10,7 +10,6 @@
 #include "io/io.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/process.h"
 
 namespace {
 
@@ -71,10 +70,7 @@ int read_include() { return read_source(false); }
 
 void read_file_line() {
     if (vm.READ_WA()) return;
-    if (vm.INPUT_SOURCE == 0) {
-        out_puts("End of File on STDIN\n");
-        vw_exit(0);
-    }
+    if (vm.INPUT_SOURCE == 0) end_of_input();
     close_include();
     // tib now holds a one-character line of a zero byte with IN at its start:
     // the parser takes it as a word and stops there, instead of skipping on

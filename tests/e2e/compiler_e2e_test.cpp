@@ -32,6 +32,8 @@ const Case cases[] = {
     {"abort_in_a_definition_goes_on", ": ab 1 abort 2 .s ;\nab\n",
      "\nV-Weaver> \nV-Weaver> Aborted\n\n2 1 "},
     {"bye_in_a_definition_stops_it", ": b 1 .s bye 2 .s ;\nb\n1 .s\n", "\nV-Weaver> \nV-Weaver> 1 \n"},
+    {"allot_beyond_the_heap_ends_the_program", ": x ;\n2000000000 allot\n1 .s\n",
+     "\nV-Weaver> \nV-Weaver> ERROR - allot:malloc() unable to allocate memory!\n"},
 };
 
 class CompilerSession : public ::testing::TestWithParam<Case> {};
