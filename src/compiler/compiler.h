@@ -12,6 +12,24 @@
 
 #include "platform/arena.h"
 
+/** The compiler's registers. */
+struct Compiler {
+    int32_t pfa_offset = 0;   // next free cell of the compile buffer
+    // Entries of the run-time words the compiler appends, cached after
+    // registration, so compiled code keeps calling the built-in ones even
+    // after a script redefines their names.
+    Addr LIT_WA = 0, ZERO_BRAN_WA = 0, BRANCH_WA = 0, QUOTE_WA = 0, DOT_QUOTE_WA = 0,
+         ABORT_QUOTE_WA = 0, DO_WA = 0, LOOP_WA = 0, PLUS_LOOP_WA = 0, DO_COMPILE_WA = 0;
+};
+
+extern Compiler compiler;
+
+/**
+ * Installs the compiler: its words, the cache of run-time entries filled
+ * after every registration, and the reset of its records.
+ */
+void install_compiler();
+
 // ---- run-time words (runtime.cpp) -------------------------------------------
 void do_lit();
 void zero_bran();

@@ -64,7 +64,7 @@ static void name_to_pad(const char* name) {
     stb(da::PAD + 1 + n, 0);
 }
 
-static void build(const char* name, Code code, bool imm) {
+static void build(const char* name, uint32_t code, bool imm) {
     name_to_pad(name);
     if (prim_find() != 0) {
         out_printf(imm ? "%s - Duplicate I-primitive!!\n" : "%s - Duplicate primitive!!\n", name);
@@ -77,8 +77,8 @@ static void build(const char* name, Code code, bool imm) {
     if (imm) st16(nf + NF_IMMEDIATE, -1);
 }
 
-void build_primitive(const char* name, Code code) { build(name, code, false); }
-void build_iprim(const char* name, Code code) { build(name, code, true); }
+void build_primitive(const char* name, uint32_t code) { build(name, code, false); }
+void build_iprim(const char* name, uint32_t code) { build(name, code, true); }
 
 Addr find_entry(const char* name, int len, int16_t* flag) {
     Addr e = vm.DP;

@@ -22,9 +22,9 @@ Addr CreateNFA(const char* name);
 /** Makes a new entry named by the counted string in pad; it becomes DP. */
 void Create();
 /** Registers a built-in word. */
-void build_primitive(const char* name, Code code);
+void build_primitive(const char* name, uint32_t code);
 /** Registers an immediate built-in word. */
-void build_iprim(const char* name, Code code);
+void build_iprim(const char* name, uint32_t code);
 /** Looks up the counted string in pad; sets WA; returns 0, 1 or the immediate value. */
 int16_t prim_find();
 /**

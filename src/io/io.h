@@ -16,6 +16,13 @@
 #include "io/sources.h"
 
 /**
+ * Installs input sources, files, commands and sealing: their words, the
+ * start-up file and source-closing slots, their part of the cold start and
+ * of the engine reset.
+ */
+void install_io();
+
+/**
  * Copies the zero-terminated text of the here buffer into out (cap bytes).
  * Returns false, with out holding the buffer cut to cap - 1 characters, when
  * the buffer holds no zero byte (a script wrote it by hand).
@@ -29,6 +36,8 @@ void expect();
 void span();
 
 // ---- file words ( handles are small numbers; 0 is none ) ---------------------
+/** Closes every file a script opened and frees its handle (engine reset). */
+void reset_file_words();
 void file_READ();
 void file_WRITE();
 void file_APPEND();
@@ -57,6 +66,8 @@ void do_edit();
 void end_shell();
 
 // ---- sealed scripts -------------------------------------------------------------
+/** Closes a sealed file being written and forgets the line being assembled (engine reset). */
+void reset_sealer();
 /** The scramble: c combined with the mask (applied twice it gives c back). */
 int crypt_(int c);
 /** Scrambles line in place, appends an unscrambled newline, writes it to the sealed file. */

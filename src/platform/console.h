@@ -18,6 +18,11 @@ struct Screen;
 
 /** Chooses the sink and sets the terminal up. Call once, before any output. */
 void console_init();
+/**
+ * Blank model, cursor home, normal intensity, nothing scrolled; the sink
+ * starts afresh at the model's cursor (engine reset). Pending output stays.
+ */
+void console_reset();
 /** Ends the console: plain sink ends its line; terminal is restored. Idempotent. */
 void console_shutdown();
 /** Gives the terminal back to a child process (flushes first). */

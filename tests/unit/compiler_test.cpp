@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/compiler.h"
 #include "core/dict.h"
 #include "core/state.h"
 #include "unit/support.h"
@@ -42,7 +43,7 @@ class CompilerTest : public MachineTest {};
 TEST_F(CompilerTest, IfElseThenCompilesToTheDocumentedCells) {
     interpret(": alpha ; : beta ; : gamma ;");
     interpret(": x if alpha else beta then gamma ;");
-    EXPECT_EQ(list_of("x"), (Cells{int32_t(vm.ZERO_BRAN_WA), 4, E("alpha"), int32_t(vm.BRANCH_WA), 2,
+    EXPECT_EQ(list_of("x"), (Cells{int32_t(compiler.ZERO_BRAN_WA), 4, E("alpha"), int32_t(compiler.BRANCH_WA), 2,
                                    E("beta"), E("gamma"), 0}));
     interpret(": t if 1 else 2 then ; 0 t 5 t");
     EXPECT_EQ(stack(), (Cells{2, 1}));
@@ -50,8 +51,8 @@ TEST_F(CompilerTest, IfElseThenCompilesToTheDocumentedCells) {
 
 TEST_F(CompilerTest, DoLoopCompilesToTheDocumentedCells) {
     interpret(": y 5 0 do i depth loop ;");
-    EXPECT_EQ(list_of("y"), (Cells{int32_t(vm.LIT_WA), 5, E("0"), int32_t(vm.DO_WA), E("i"),
-                                   E("depth"), int32_t(vm.LOOP_WA), -3, 0}));
+    EXPECT_EQ(list_of("y"), (Cells{int32_t(compiler.LIT_WA), 5, E("0"), int32_t(compiler.DO_WA), E("i"),
+                                   E("depth"), int32_t(compiler.LOOP_WA), -3, 0}));
 }
 
 struct RunCase {

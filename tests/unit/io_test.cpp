@@ -62,7 +62,7 @@ class SourceTest : public MachineTest {
 protected:
     TempDir dir;
     void TearDown() override {
-        while (vm.INPUT_SOURCE > 0) close_include();
+        while (sources.INPUT_SOURCE > 0) close_include();
     }
     // Every line the current file source gives, as read_include returns them.
     Lines read_all() {
@@ -76,7 +76,7 @@ TEST_F(SourceTest, ReadsNonEmptyLinesWithoutLineEnds) {
     dir.write("a.app", "one\n\n\ntwo  \r\n\tthree\nlast");
     ASSERT_TRUE(open_source(dir.at("a.app").c_str()));
     EXPECT_EQ(read_all(), (Lines{"one", "two  ", "    three", "last"}));
-    EXPECT_EQ(vm.file_eof, 0) << "only closing the file sets file_eof";
+    EXPECT_EQ(sources.file_eof, 0) << "only closing the file sets file_eof";
 }
 
 TEST_F(SourceTest, AByte26EndsATextFile) {
@@ -113,8 +113,8 @@ TEST_F(SourceTest, MissingFileLeavesTheSourcesAsTheyWere) {
     auto reader = vm.READ_WA;
     EXPECT_FALSE(open_source(dir.at("nosuch.app").c_str()));
     EXPECT_EQ(said(), "File open error: " + dir.at("nosuch.app"));
-    EXPECT_EQ(vm.INPUT_SOURCE, 1);
-    EXPECT_EQ(vm.this_file, 0);
+    EXPECT_EQ(sources.INPUT_SOURCE, 1);
+    EXPECT_EQ(sources.this_file, 0);
     EXPECT_EQ(vm.READ_WA, reader);
 }
 
@@ -130,15 +130,15 @@ TEST_F(SourceTest, SecondOpenAbortsButIsReadAndAThirdIsRefused) {
     vm.ABORT = 0;
     EXPECT_FALSE(open_source(dir.at("c.app").c_str()));
     EXPECT_EQ(said(), "Too many files open\nAborted");
-    EXPECT_EQ(vm.INPUT_SOURCE, 2);
+    EXPECT_EQ(sources.INPUT_SOURCE, 2);
     EXPECT_EQ(vm.READ_WA, read_include);
     ASSERT_TRUE(vm.READ_WA());
     EXPECT_EQ(tib_line(), "b1");
     EXPECT_FALSE(vm.READ_WA());
     close_include();
-    EXPECT_EQ(vm.INPUT_SOURCE, 1);
+    EXPECT_EQ(sources.INPUT_SOURCE, 1);
     EXPECT_EQ(vm.READ_WA, read_binary) << "the file below gets its own reader back";
-    EXPECT_EQ(vm.file_eof, 1);
+    EXPECT_EQ(sources.file_eof, 1);
     close_include();
     EXPECT_EQ(vm.READ_WA, read_stdin);
 }
@@ -338,7 +338,7 @@ class SealTest : public MachineTest {
 protected:
     TempDir dir;
     void TearDown() override {
-        while (vm.INPUT_SOURCE > 0) close_include();
+        while (sources.INPUT_SOURCE > 0) close_include();
     }
     void seal_file(const std::string& name) { interpret("{ " + dir.at(name) + "} seal"); }
 
@@ -364,7 +364,7 @@ protected:
     Lines seal_text(const std::string& script) {
         dir.write("s.app", script);
         seal_file("s.app");
-        EXPECT_EQ(vm.INPUT_SOURCE, 0) << "the script is closed at its end";
+        EXPECT_EQ(sources.INPUT_SOURCE, 0) << "the script is closed at its end";
         return unsealed("s.bin");
     }
 };
@@ -435,7 +435,7 @@ TEST_F(SealTest, SealsInsideAnOpenSourceAfterTheAbort) {
     seal_file("s.app");
     EXPECT_EQ(said(), "Too many files open\nAborted");
     EXPECT_EQ(unsealed("s.bin"), (Lines{"x "}));
-    EXPECT_EQ(vm.INPUT_SOURCE, 1);
+    EXPECT_EQ(sources.INPUT_SOURCE, 1);
     ASSERT_TRUE(vm.READ_WA());
     EXPECT_EQ(tib_line(), "after") << "the source below goes on with its next line";
 }
@@ -449,19 +449,19 @@ TEST_F(SealTest, RefusalsLeaveNoSealedFileAndCloseTheScript) {
     seal_file("ctl.app");
     EXPECT_EQ(said(), "Cannot seal a control character in " + dir.at("ctl.app"));
     EXPECT_FALSE(dir.exists("ctl.bin"));
-    EXPECT_EQ(vm.INPUT_SOURCE, 0);
+    EXPECT_EQ(sources.INPUT_SOURCE, 0);
 
     dir.write("blocked.app", "1\n");
     ASSERT_EQ(mkdir(dir.at("blocked.bin").c_str(), 0755), 0);
     seal_file("blocked.app");
     EXPECT_EQ(said(), "File create error: " + dir.at("blocked.bin"));
-    EXPECT_EQ(vm.INPUT_SOURCE, 0);
+    EXPECT_EQ(sources.INPUT_SOURCE, 0);
 
     dir.write("self.bin", "precious\n");
     seal_file("self.bin");
     EXPECT_EQ(said(), "Cannot seal " + dir.at("self.bin") + " onto itself");
     EXPECT_EQ(dir.read("self.bin"), "precious\n");
-    EXPECT_EQ(vm.INPUT_SOURCE, 0);
+    EXPECT_EQ(sources.INPUT_SOURCE, 0);
 }
 
 TEST_F(SealTest, SealedReaderReadsTheItemsBack) {

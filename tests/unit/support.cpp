@@ -3,9 +3,11 @@
 
 #include <cstring>
 
+#include "core/engine.h"
 #include "core/outer.h"
 #include "core/state.h"
 #include "platform/console.h"
+#include "subsystems.h"
 
 namespace {
 // No further lines: the refill ends parsing by raising QUIT.
@@ -13,10 +15,9 @@ void no_more_input() { vm.QUIT = 1; }
 }  // namespace
 
 void boot_machine() {
+    install_subsystems();
     console_capture_start();
-    vm = Machine();
-    std::memset(arena, 0, sizeof arena);
-    machine_init();
+    engine_reset();
     cold();
     vm.FREAD_WA = no_more_input;
     take_output();
