@@ -18,32 +18,6 @@
 
 namespace {
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/vweaver-io-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() {
-        std::string cmd = "rm -rf '" + path + "'";
-        if (std::system(cmd.c_str()) != 0) { /* best effort */ }
-    }
-    std::string at(const std::string& name) const { return path + "/" + name; }
-    void write(const std::string& name, const std::string& text) const {
-        std::ofstream(at(name), std::ios::binary) << text;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(at(name), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    bool exists(const std::string& name) const {
-        struct stat st {};
-        return ::stat(at(name).c_str(), &st) == 0;
-    }
-};
-
 std::string tib_line() { return std::string(reinterpret_cast<char*>(ptr(da::TIB)), size_t(vm.tib_len)); }
 
 using Lines = std::vector<std::string>;
@@ -61,9 +35,6 @@ std::string said() {
 class SourceTest : public MachineTest {
 protected:
     TempDir dir;
-    void TearDown() override {
-        while (sources.INPUT_SOURCE > 0) close_include();
-    }
     // Every line the current file source gives, as read_include returns them.
     Lines read_all() {
         Lines lines;
@@ -190,18 +161,15 @@ protected:
         arena_put_cstr(at, s.c_str(), uint32_t(s.size() + 1));
         return at;
     }
-    std::vector<int32_t> run(std::vector<int32_t> args, void (*word)()) {
+    Cells run(Cells args, void (*word)()) {
         vm.SP = 0;
         for (int32_t a : args) pushsp(a);
         word();
-        std::vector<int32_t> out;
-        for (int32_t i = 0; i < vm.SP; ++i) out.push_back(ld(ps_slot(i)));
+        Cells out = stack();
         vm.SP = 0;
         return out;
     }
 };
-
-using Cells = std::vector<int32_t>;
 
 TEST_F(FileWordsTest, WritesAndReadsBackAFile) {
     int32_t fh = open_file("out.txt", da::MODE_W);
@@ -337,9 +305,6 @@ TEST_F(EditTest, RunsTheEditorOnTheHereText) {
 class SealTest : public MachineTest {
 protected:
     TempDir dir;
-    void TearDown() override {
-        while (sources.INPUT_SOURCE > 0) close_include();
-    }
     void seal_file(const std::string& name) { interpret("{ " + dir.at(name) + "} seal"); }
 
     // The sealed file's lines, unscrambled, checking that no scrambled byte
