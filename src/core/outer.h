@@ -80,8 +80,12 @@ bool nest_enter();
 /** Leaves one level of native nesting. */
 void nest_leave();
 
-// Words.
+// ---- words ---------------------------------------------------------------------
+/** "pad" ( -- addr ). */
 void pad();
+/** ">in" ( -- addr ): the parse offset IN. */
 void to_in();
+/** "tib" ( -- addr ): the text input buffer. */
 void tib();
+/** "#tib" ( -- n ): characters in tib. */
 void num_tib();

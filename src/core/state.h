@@ -152,5 +152,7 @@ Addr heap_alloc_or_exit(uint32_t n, BlockKind kind, const char* who,
 void print_cell(int32_t v);
 
 // ---- the words of this module ------------------------------------------------
+/** "depth" ( -- n ): the number of cells on the stack less one (an empty stack gives -1). */
 void depth();
+/** ".s" ( -- ): the cells, top first, as "." prints them; an empty stack: "Stack Empty" on the console. */
 void dot_s();
