@@ -9,46 +9,35 @@
 
 Machine vm;
 
-void pushsp(int32_t v) {
-    if (vm.SP >= int32_t(da::PSTACK_CELLS)) {
-        error_msg("P Stack Overflow");
-        vm.SP = da::PSTACK_CELLS - 1;
+namespace {
+
+// One stack of `cells` cells at `base` with `depth` in use. A push on a full
+// stack reports and replaces the top cell; a pop of an empty one reports and
+// takes the bottom slot.
+inline void push_on(int32_t& depth, Addr base, int32_t cells, const char* overflow, int32_t v) {
+    if (depth >= cells) {
+        error_msg(overflow);
+        depth = cells - 1;
     }
-    st(ps_slot(vm.SP), v);
-    ++vm.SP;
+    st(base + 4 * Addr(depth), v);
+    ++depth;
 }
 
-int32_t popsp() {
-    if (--vm.SP < 0) {
-        error_msg("P Stack underflow.");
-        vm.SP = 0;
+inline Addr pop_from(int32_t& depth, Addr base, const char* underflow) {
+    if (--depth < 0) {
+        error_msg(underflow);
+        depth = 0;
     }
-    return ld(ps_slot(vm.SP));
+    return base + 4 * Addr(depth);
 }
 
-void drop() {
-    if (--vm.SP < 0) {
-        error_msg("P Stack underflow.");
-        vm.SP = 0;
-    }
-}
+}  // namespace
 
-void pushrs(int32_t v) {
-    if (vm.RS >= int32_t(da::RSTACK_CELLS)) {
-        error_msg("R Stack Overflow");
-        vm.RS = da::RSTACK_CELLS - 1;
-    }
-    st(rs_slot(vm.RS), v);
-    ++vm.RS;
-}
-
-int32_t poprs() {
-    if (--vm.RS < 0) {
-        error_msg("R Stack underflow.");
-        vm.RS = 0;
-    }
-    return ld(rs_slot(vm.RS));
-}
+void pushsp(int32_t v) { push_on(vm.SP, da::PSTACK, da::PSTACK_CELLS, "P Stack Overflow", v); }
+int32_t popsp() { return ld(pop_from(vm.SP, da::PSTACK, "P Stack underflow.")); }
+void drop() { pop_from(vm.SP, da::PSTACK, "P Stack underflow."); }
+void pushrs(int32_t v) { push_on(vm.RS, da::RSTACK, da::RSTACK_CELLS, "R Stack Overflow", v); }
+int32_t poprs() { return ld(pop_from(vm.RS, da::RSTACK, "R Stack underflow.")); }
 
 void error_msg(const char* text) { con_printf("%s\n\r", text); }
 
