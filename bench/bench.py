@@ -106,9 +106,13 @@ def layout(build, have_viewer):
     return rundir
 
 
-def check_results(rundir):
+def check_results(rundir, have_viewer):
     """Runs each program once everywhere; returns a list of mismatches."""
     wrong = []
+    if have_viewer:
+        status, out = run_once(viewer_commands(SMALL_DOC)["vweaver"], rundir)
+        if status != 0 or not out.strip():
+            wrong.append(f"vweaver viewer: status {status}, {len(out)} bytes printed")
     for name, _, expected in PROGRAMS:
         for impl, argv in commands(name).items():
             status, out = run_once(argv, rundir)
@@ -191,7 +195,7 @@ def main():
     have_viewer = os.path.exists(os.path.join(EXAMPLES, "html.app"))
     rundir = layout(args.build, have_viewer)
 
-    wrong = check_results(rundir)
+    wrong = check_results(rundir, have_viewer)
     if wrong:
         print("The implementations disagree:\n  " + "\n  ".join(wrong), file=sys.stderr)
         return 1
