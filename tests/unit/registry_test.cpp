@@ -62,12 +62,13 @@ class Registration : public MachineTest {};
 
 TEST_F(Registration, EveryCodeIsBoundOrReserved) {
     EXPECT_EQ(check_codes(), "");
+    constexpr uint32_t kHighest = 243;   // verbatim_display
     std::vector<uint32_t> unbound;
-    for (uint32_t c = 1; c < CODE_SLOTS; ++c)
-        if (!is_bound(c) && c <= 243) unbound.push_back(c);
+    for (uint32_t c = 1; c <= kHighest; ++c)
+        if (!is_bound(c)) unbound.push_back(c);
     EXPECT_EQ(unbound, reserved_codes());
     EXPECT_FALSE(is_bound(0));
-    EXPECT_FALSE(is_bound(244));
+    for (uint32_t c = kHighest + 1; c < CODE_SLOTS; ++c) EXPECT_FALSE(is_bound(c)) << c;
 }
 
 TEST(CodeFault, NamesAGapAndACodeWithTwoRoutines) {
