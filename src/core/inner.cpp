@@ -25,7 +25,19 @@ void do_colon() {
     nest_leave();
 }
 
+void run_nested(uint32_t c) {
+    if (!nest_enter()) return;
+    run_code(c);
+    nest_leave();
+}
+
 void execute() {
+    // A pop of an empty stack gives the bottom slot again: run from there,
+    // ' execute execute would run itself for ever.
+    if (vm.SP <= 0) {
+        drop();
+        return;
+    }
     Addr e = popsp_A();
     if (!is_entry(e)) {
         error_msg("execute: not a word");
@@ -33,7 +45,7 @@ void execute() {
         return;
     }
     vm.WA = e;
-    run_code(uint32_t(ld(e + CFA)));
+    run_nested(uint32_t(ld(e + CFA)));
 }
 
 void f_exit() {}

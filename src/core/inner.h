@@ -4,10 +4,22 @@
 // a null cell, with operand cells after a few run-time words. do_colon walks
 // it: per element one fetch, one advance, one indexed call, one flag test.
 #pragma once
+#include <cstdint>
 
 /** Code field of colon definitions: runs the list of the entry in WA. */
 void do_colon();
-/** The word "execute" ( entry -- ): runs an entry; anything else is refused. */
+/**
+ * The word "execute" ( entry -- ): runs an entry; anything else is refused
+ * ("execute: not a word", the abort). On an empty stack it reports the
+ * underflow and runs nothing.
+ */
 void execute();
+/**
+ * Runs code number c as one more level of native nesting: the way every
+ * routine that runs a word or a vector without a list around it (execute,
+ * the vector words, the viewer) calls it. Refused, running nothing, past
+ * the nesting bound or while an unwind (Ctrl-C) is under way.
+ */
+void run_nested(uint32_t c);
 /** The word "exit": does nothing. */
 void f_exit();

@@ -96,7 +96,7 @@ void interpret_word() {
 // ---- nesting -------------------------------------------------------------------
 
 bool nest_enter() {
-    if (vm.nest >= MAX_NEST) {
+    if (vm.nest >= MAX_NEST || vm.unwind) {
         if (!vm.unwind) vm.unwind = UNWIND_DEPTH;
         vm.QUIT = 1;
         return false;
@@ -141,7 +141,7 @@ int vw_main(int argc, char** argv) {
         out_puts("No document specified...\n");
     }
     oi_init();
-    return 0;
+    vw_exit(0);
 }
 
 void oi_init() {
@@ -311,6 +311,9 @@ void read_next_line() {
         if (vm.READ_WA()) return;
         // At the end of a file the source below goes on; at the end of the keyboard, the program.
         if (!slots.close_source || !slots.close_source()) end_of_input();
+        // A source ended by Ctrl-C: the interpreter reports it before the
+        // source below is read.
+        if (vm.unwind) return;
     }
 }
 

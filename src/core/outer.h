@@ -74,7 +74,8 @@ void tabs_to_blanks(Addr line, uint32_t cap);
 
 /**
  * Enters one level of native nesting (definitions, interpreters, compile
- * loops). Past the bound it starts an unwind and returns false.
+ * loops, words and vectors run natively). Past the bound it starts an
+ * unwind and returns false; while an unwind is under way it returns false.
  */
 bool nest_enter();
 /** Leaves one level of native nesting. */

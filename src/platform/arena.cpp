@@ -5,8 +5,11 @@
 #include "platform/arena.h"
 
 #include <map>
+#include <sys/mman.h>
+#include <unistd.h>
 
-uint8_t arena[ARENA_SIZE + ARENA_PAD];
+// Page-aligned, so that a reset can hand the pages back instead of writing them.
+alignas(4096) uint8_t arena[ARENA_SIZE + ARENA_PAD];
 
 namespace {
 
@@ -15,6 +18,8 @@ struct Heap {
     struct Used { uint32_t size; BlockKind kind; };
     std::map<Addr, Used> used_blocks;
     uint32_t free_total = 0;
+    uint64_t allocs = 0;     // heap_alloc calls since heap_fail_at
+    uint64_t fail_at = 0;    // the call that fails (0: none)
 };
 
 Heap& heap() {
@@ -47,7 +52,12 @@ void arena_put_cstr(Addr a, const char* text, uint32_t cap) {
 }
 
 void arena_reset() {
-    std::memset(arena, 0, sizeof arena);
+    // Pages handed back read as zero again; only the pages a run touched
+    // cost anything. Where that fails, the bytes are written.
+    size_t page = size_t(sysconf(_SC_PAGESIZE));
+    size_t whole = page ? ARENA_SIZE / page * page : 0;
+    if (whole == 0 || madvise(arena, whole, MADV_DONTNEED) != 0) whole = 0;
+    std::memset(arena + whole, 0, sizeof arena - whole);
     heap_init(0, 0);
 }
 
@@ -63,6 +73,7 @@ void heap_init(Addr start, Addr end) {
 
 Addr heap_alloc(uint32_t n, BlockKind kind) {
     Heap& h = heap();
+    if (++h.allocs == h.fail_at) return 0;
     if (n == 0) n = 4;
     if (n > ARENA_SIZE) return 0;
     n = (n + 3) & ~3u;
@@ -109,3 +120,10 @@ bool heap_is_block(Addr a, BlockKind kind) {
     auto u = used.find(a);
     return u != used.end() && u->second.kind == kind;
 }
+
+void heap_fail_at(uint64_t n) {
+    heap().allocs = 0;
+    heap().fail_at = n;
+}
+
+uint64_t heap_alloc_count() { return heap().allocs; }

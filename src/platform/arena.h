@@ -84,3 +84,11 @@ void heap_free(Addr a);
 uint32_t heap_free_bytes();
 /** True when a is the start of a live block of the given kind. */
 bool heap_is_block(Addr a, BlockKind kind);
+
+/**
+ * Tests: makes the n-th heap_alloc from now on fail as a full heap would
+ * (n 0: none fails). Counting starts afresh with each call.
+ */
+void heap_fail_at(uint64_t n);
+/** Tests: the number of heap_alloc calls since the last heap_fail_at. */
+uint64_t heap_alloc_count();

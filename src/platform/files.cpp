@@ -7,6 +7,8 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "platform/hooks.h"
+
 bool find_file(const char* name, char* out, size_t cap) {
     struct stat st {};
     if (::stat(name, &st) == 0) {
@@ -50,13 +52,15 @@ Stream* stream_open(const char* name, const char* mode) {
             return nullptr;
         }
     }
-    FILE* f = nullptr;
+    char path[4096];
     if (mode[0] == 'r') {
-        char path[4096];
-        if (find_file(name, path, sizeof path)) f = std::fopen(path, m);
+        if (!find_file(name, path, sizeof path)) return nullptr;
     } else {
-        f = std::fopen(name, m);
+        if (std::strlen(name) >= sizeof path) return nullptr;
+        std::strcpy(path, name);
     }
+    if (platform_hooks.may_open && !platform_hooks.may_open(path, m)) return nullptr;
+    FILE* f = std::fopen(path, m);
     if (!f) return nullptr;
     struct stat st {};
     if (::fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -107,9 +111,17 @@ int stream_gets(Stream* s, char* buf, int n) {
     return i;
 }
 
-int stream_putc(Stream* s, int c) { return std::fputc(c & 0xFF, s->f); }
+// Writes go out at once, so that their result tells whether the bytes
+// reached the file (a full disk shows at the write, not at a later close).
+int stream_putc(Stream* s, int c) {
+    int r = std::fputc(c & 0xFF, s->f);
+    return r == EOF || std::fflush(s->f) != 0 ? EOF : r;
+}
 
-size_t stream_write(Stream* s, const void* p, size_t n) { return std::fwrite(p, 1, n, s->f); }
+size_t stream_write(Stream* s, const void* p, size_t n) {
+    size_t w = std::fwrite(p, 1, n, s->f);
+    return std::fflush(s->f) != 0 ? 0 : w;
+}
 
 size_t stream_read(Stream* s, void* p, size_t n) {
     if (!s->text) return std::fread(p, 1, n, s->f);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/console.h"
+#include "platform/hooks.h"
 #include "platform/process.h"
 
 namespace {
@@ -35,7 +36,10 @@ int fill(bool canonical) {
     if (k.at_eof) return 0;
     if (k.start == k.end) k.start = k.end = 0;
     for (;;) {
-        ssize_t n = ::read(0, k.buf + k.end, sizeof k.buf - size_t(k.end));
+        void* at = k.buf + k.end;
+        size_t room = sizeof k.buf - size_t(k.end);
+        ssize_t n = platform_hooks.read_input ? platform_hooks.read_input(at, room)
+                                              : ::read(0, at, room);
         if (n < 0 && errno == EINTR) {
             if (interrupt_pending) return KBD_INTR;
             platform_after_signals();
@@ -156,7 +160,7 @@ bool kbd_is_terminal() { return K().tty; }
 
 void kbd_before_child() {
     Keyboard& k = K();
-    if (k.tty || k.start == k.end) return;
+    if (k.tty || k.start == k.end || platform_hooks.read_input) return;
     // Give a file on standard input back the bytes read ahead, so that the
     // child reads on where the program stands; a pipe cannot take them back.
     if (lseek(0, -off_t(k.end - k.start), SEEK_CUR) >= 0) {

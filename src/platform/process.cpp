@@ -9,6 +9,7 @@
 
 #include "platform/arena.h"
 #include "platform/console.h"
+#include "platform/hooks.h"
 #include "platform/keyboard.h"
 
 volatile sig_atomic_t interrupt_pending = 0;
@@ -17,10 +18,7 @@ namespace {
 
 void (*interrupt_hook)() = nullptr;
 
-void on_sigint(int) {
-    interrupt_pending = 1;
-    if (interrupt_hook) interrupt_hook();
-}
+void on_sigint(int) { process_interrupt(); }
 
 // Fatal signals: give the terminal back, then die as the signal says.
 void on_fatal(int sig) {
@@ -79,6 +77,11 @@ int wait_child(pid_t pid) {
 int spawn(const char* const argv[]) {
     console_suspend();
     kbd_before_child();
+    if (platform_hooks.run_child) {
+        int rc = platform_hooks.run_child(argv);
+        console_resume();
+        return rc;
+    }
     pid_t pid = fork();
     if (pid == 0) {
         signal(SIGINT, SIG_DFL);
@@ -93,12 +96,21 @@ int spawn(const char* const argv[]) {
 
 }  // namespace
 
+void process_interrupt() {
+    interrupt_pending = 1;
+    if (interrupt_hook) interrupt_hook();
+}
+
+void platform_set_interrupt(void (*on_interrupt)()) { interrupt_hook = on_interrupt; }
+
 void platform_init(void (*on_interrupt)()) {
-    interrupt_hook = on_interrupt;
+    platform_set_interrupt(on_interrupt);
     // A closed standard descriptor would be taken by the next file opened,
     // which then doubles as the keyboard or the output: fill it with /dev/null.
+    bool stdout_closed = false;
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) != -1) continue;
+        stdout_closed |= fd == 1;
         int n = open("/dev/null", O_RDWR);
         if (n >= 0 && n != fd) {
             dup2(n, fd);
@@ -106,6 +118,8 @@ void platform_init(void (*on_interrupt)()) {
         }
     }
     console_init();
+    // What is written to a closed standard output is lost: say so.
+    if (stdout_closed) console_output_error(EBADF);
     kbd_init();
     std::atexit(at_exit);
 
@@ -155,8 +169,10 @@ void platform_after_signals() {
 }
 
 void vw_exit(int status) {
+    if (platform_hooks.exit) platform_hooks.exit(status);
     console_shutdown();
-    std::exit(status);
+    // Output that was lost is no success.
+    std::exit(status == 0 && console_output_failed() ? 1 : status);
 }
 
 int run_command(const char* cmdline) {
