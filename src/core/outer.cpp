@@ -116,6 +116,7 @@ void machine_init() {
         vw_exit(1);
     }
     std::strcpy(autoload, DEFAULT_AUTOLOAD);
+    platform_set_interrupt(on_interrupt);
     heap_init(da::HEAP_START, ARENA_SIZE);
     arena_put_cstr(da::MODE_R, "r", 2);
     arena_put_cstr(da::MODE_W, "w", 2);

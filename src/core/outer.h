@@ -17,8 +17,8 @@ extern char autoload[AUTOLOAD_SIZE];
 /**
  * Prepares the arena after the subsystems are installed: checks that every
  * code is bound or reserved (a fault ends the program with status 1), sets
- * the start-up name to "calc.app", makes the heap and writes the constant
- * mode texts.
+ * the start-up name to "calc.app", gives Ctrl-C its unwind, makes the heap
+ * and writes the constant mode texts.
  */
 void machine_init();
 /** The program: sets the file names from the command line, then runs oi_init. */
