@@ -13,6 +13,7 @@
 #include "core/dict.h"
 #include "core/engine.h"
 #include "core/outer.h"
+#include "core/routines.h"
 #include "core/state.h"
 #include "platform/arena.h"
 #include "platform/console.h"
@@ -138,6 +139,35 @@ Result resume(const std::string& input) {
     vm.QUIT = vm.ABORT = 0;
     vm.IP = 0;
     return drive(input, [] { outer(); });
+}
+
+Result read_on(const std::string& input) {
+    vm.nest = vm.outer_level = 0;
+    vm.unwind = UNWIND_NONE;
+    vm.QUIT = vm.ABORT = 0;
+    return drive(input, [] { outer(); });
+}
+
+Result call(const char* name, const std::string& line) {
+    size_t n = line.size() < da::TIB_SIZE ? line.size() : da::TIB_SIZE - 1;
+    std::memcpy(ptr(da::TIB), line.data(), n);
+    stb(da::TIB + Addr(n), 0);
+    vm.tib_len = int32_t(n);
+    st(da::IN, 0);
+    vm.nest = 0;
+    vm.outer_level = 1;   // as at the prompt: an unwind ends here
+    vm.unwind = UNWIND_NONE;
+    vm.QUIT = vm.ABORT = 0;
+    int16_t flag;
+    Addr e = find_entry(name, int(std::strlen(name)), &flag);
+    Result r = drive("", [e] {
+        if (!e) return;
+        vm.WA = e;
+        run_code(uint32_t(ld(e + CFA)));
+    });
+    vm.outer_level = 0;
+    vm.ABORT = 0;
+    return r;
 }
 
 uint64_t allocations() { return heap_alloc_count(); }

@@ -48,6 +48,19 @@ Result run(const std::string& app, const std::string& document, const std::strin
  */
 Result resume(const std::string& input);
 
+/**
+ * Goes on reading in the engine as it stands (the current source first,
+ * then `input` at the keyboard) until the program would end.
+ */
+Result read_on(const std::string& input);
+
+/**
+ * Runs the word `name` once, as the outer interpreter would, with the line
+ * `line` in tib for a word that reads its operand from the input. The stack
+ * and memory are as the caller left them; an abort is cleared afterwards.
+ */
+Result call(const char* name, const std::string& line = "");
+
 /** Heap allocations made since the last run started. */
 uint64_t allocations();
 
