@@ -1,9 +1,8 @@
 // line_editor.cpp - prompt lines through libedit, and the model kept in step.
 //
 // The editor writes to the terminal behind the screen model's back, so after
-// each line the model is told what was shown (console_note_echo). libedit is
-// given at most the model's 80 columns and 25 rows, so that it wraps a long
-// line where the model does.
+// each line the model is told what was shown (console_note_echo), wrapped
+// where the terminal wrapped it.
 #include "platform/line_editor.h"
 
 #if VW_HAVE_LIBEDIT
@@ -15,7 +14,6 @@
 #include <cwchar>
 #include <histedit.h>
 #include <pwd.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -31,8 +29,9 @@ struct Editor {
     std::string history_file;
     LedCompleter completer = nullptr;
     const char* prompt = "";
-    int cols = 0, rows = 0;          // the size libedit was last given
+    bool reading = false;            // inside el_gets
     bool interrupted = false;
+    std::string listed_at;           // the line and cursor of an ambiguous TAB
     bool have_edit_mode = false;     // edit_mode holds libedit's terminal mode
     struct termios edit_mode {};
     std::mbstate_t mb {};
@@ -103,32 +102,18 @@ int read_char(EditLine*, wchar_t* out) {
 // After Ctrl-Z and fg: the editor's terminal mode again, and the line drawn
 // again where the shell left the cursor.
 void on_resume() {
+    if (!E.reading) return;
     if (E.have_edit_mode) tcsetattr(0, TCSADRAIN, &E.edit_mode);
     el_set(E.el, EL_REFRESH);
 }
 
-// Gives libedit the terminal's size, cut to the model's.
-void fit_size() {
-    struct winsize ws {};
-    int cols = SCREEN_COLS, rows = SCREEN_ROWS;
-    if (ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-        cols = std::min<int>(ws.ws_col, SCREEN_COLS);
-        rows = std::min<int>(ws.ws_row, SCREEN_ROWS);
-    }
-    if (cols == E.cols && rows == E.rows) return;
-    E.cols = cols;
-    E.rows = rows;
-    char c[16], r[16];
-    std::snprintf(c, sizeof c, "%d", cols);
-    std::snprintf(r, sizeof r, "%d", rows);
-    el_set(E.el, EL_SETTC, "co", c, nullptr);
-    el_set(E.el, EL_SETTC, "li", r, nullptr);
-}
-
-// Row of the cursor within the shown prompt and line (0: the prompt's row).
+// Row of the cursor within the shown prompt and line (0: the prompt's row),
+// at the width the editor wraps at.
 int cursor_row(const LineInfo* li) {
+    int cols = 0;
+    if (el_get(E.el, EL_GETTC, "co", &cols) != 0 || cols <= 0) return 0;
     size_t cells = std::string(E.prompt).size() + as_shown(li->buffer, li->cursor).size();
-    return E.cols > 0 ? int(cells / size_t(E.cols)) : 0;
+    return int(cells / size_t(cols));
 }
 
 // Lists the candidates below the line, through the model. libedit then draws
@@ -180,6 +165,15 @@ unsigned char complete(EditLine* el, int) {
         if (!add.empty() && el_insertstr(el, add.c_str()) != 0) return CC_REFRESH_BEEP;
         return CC_REFRESH;
     }
+    // Several names and nothing to add: the first TAB beeps, a second one
+    // on the same line lists them.
+    std::string here = std::string(li->buffer, li->lastchar) + '\0' +
+                       std::to_string(li->cursor - li->buffer);
+    if (here != E.listed_at) {
+        E.listed_at = here;
+        return CC_REFRESH_BEEP;
+    }
+    E.listed_at.clear();
     show_candidates(names, li);
     return CC_REDISPLAY;
 }
@@ -254,10 +248,12 @@ int led_read(const char* prompt, std::string* line) {
     E.prompt = prompt;
     E.interrupted = false;
     E.have_edit_mode = false;
+    E.listed_at.clear();
     E.mb = {};
-    fit_size();
     int count = 0;
+    E.reading = true;
     const char* text = el_gets(E.el, &count);
+    E.reading = false;
     std::string shown = prompt;
     if (!text || count <= 0) {
         // Ctrl-C leaves the line as it stands on the screen; Ctrl-D on an

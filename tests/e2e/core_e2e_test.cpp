@@ -24,9 +24,9 @@ TEST(Startup, LoadsTheScriptNamedOnTheCommandLine) {
               "2 1 3 2 1 \nV-Weaver> Read Error\nEnd of File on STDIN\n");
 }
 
-TEST(Startup, ReportsAMissingScriptAndTwoArgumentsAsNoDocument) {
+TEST(Startup, ReportsAMissingScriptAndThreeArgumentsAsNoDocument) {
     Launch run;
-    run.args = {"a", "b"};
+    run.args = {"a", "b", "c"};
     RunResult r = run_vweaver(run);
     EXPECT_EQ(r.out.substr(0, 25), "No document specified...\n");
     run.args = {"nosuch"};

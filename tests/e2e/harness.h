@@ -8,6 +8,7 @@
 #include <vector>
 
 struct Launch {
+    std::string program;                                       // "" runs the built vweaver
     std::vector<std::string> args;                             // after the program name
     std::vector<std::pair<std::string, std::string>> files;    // name, contents
     std::string input;                                         // standard input
