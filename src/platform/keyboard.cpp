@@ -194,29 +194,30 @@ int kbd_next_byte() {
 
 int kbd_read_prompted(const char* prompt, char* out, int cap) {
     Keyboard& k = K();
-    if (!k.editor || k.edited_left > 0) {
+    size_t left = k.edited_left;
+    if (!k.editor || left > 0) {
         // Without the editor; also for the further pieces of an edited line
         // longer than the buffer, which arrive as lines of their own.
         out_puts(prompt);
-        int before = k.start;
-        int n = kbd_read_line(out, cap);
-        size_t used = size_t(k.start - before);
-        k.edited_left = used < k.edited_left ? k.edited_left - used : 0;
-        return n;
+    } else {
+        platform_after_signals();
+        console_flush();
+        std::string line;
+        int r = led_read(prompt, &line);
+        if (k.have_saved) tcsetattr(0, TCSADRAIN, &k.saved);
+        if (r < 0) return r;
+        // The edited line goes through the stream like a typed one, so that
+        // it is cut into pieces the same way and keys typed ahead stay
+        // behind it.
+        left = unread(line);
     }
-    platform_after_signals();
-    console_flush();
-    std::string line;
-    int r = led_read(prompt, &line);
-    if (k.have_saved) tcsetattr(0, TCSADRAIN, &k.saved);
-    if (r < 0) return r;
-    // The edited line goes through the stream like a typed one, so that it
-    // is cut into pieces the same way and keys typed ahead stay behind it.
-    size_t put = unread(line);
+    if (left == 0) return kbd_read_line(out, cap);
+    // The stream begins with (the rest of) an edited line, line end
+    // included, so this read takes it without refilling the buffer.
     int before = k.start;
     int n = kbd_read_line(out, cap);
     size_t used = size_t(k.start - before);
-    k.edited_left = used < put ? put - used : 0;
+    k.edited_left = used < left ? left - used : 0;
     return n;
 }
 
