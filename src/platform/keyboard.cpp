@@ -183,8 +183,6 @@ void kbd_init() {
     }
 }
 
-bool kbd_line_editing() { return K().editor; }
-
 void kbd_on_resume(void (*hook)()) { K().on_resume = hook; }
 
 int kbd_next_byte() {

@@ -35,8 +35,6 @@ int kbd_read_line(char* buf, int cap);
  * completion); the screen model is told what the editor showed.
  */
 int kbd_read_prompted(const char* prompt, char* buf, int cap);
-/** True when prompt lines are read through the line editor. */
-bool kbd_line_editing();
 /** For the line editor: the next byte of the stream, waiting; KBD_EOF or KBD_INTR. */
 int kbd_next_byte();
 /** For the line editor: called after the process continues from Ctrl-Z during a read. */

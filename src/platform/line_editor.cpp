@@ -41,13 +41,20 @@ Editor E;
 
 char* prompt_text(EditLine*) { return const_cast<char*>(E.prompt); }
 
-// The text as the editor shows it, one byte per screen cell: a control
+// The prompt and the text after it as the editor shows them, one byte per
+// screen cell: a TAB as blanks to the next multiple of 8, another control
 // character as ^X, a character beyond ASCII as '?' for each cell it takes.
 std::string as_shown(const char* p, const char* end) {
-    std::string s;
+    std::string s = E.prompt;
     std::mbstate_t st {};
     while (p < end) {
         unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '\t') {
+            do s += ' ';
+            while (s.size() % 8 != 0);
+            ++p;
+            continue;
+        }
         if (c < 32 || c == 127) {
             s += '^';
             s += char(c == 127 ? '?' : c + 64);
@@ -112,7 +119,7 @@ void on_resume() {
 int cursor_row(const LineInfo* li) {
     int cols = 0;
     if (el_get(E.el, EL_GETTC, "co", &cols) != 0 || cols <= 0) return 0;
-    size_t cells = std::string(E.prompt).size() + as_shown(li->buffer, li->cursor).size();
+    size_t cells = as_shown(li->buffer, li->cursor).size();
     return int(cells / size_t(cols));
 }
 
@@ -121,9 +128,8 @@ int cursor_row(const LineInfo* li) {
 // up that many rows first: blank rows below the list take that move.
 void show_candidates(const std::vector<std::string>& names, const LineInfo* li) {
     int up = cursor_row(li);
-    console_note_echo(E.prompt, std::string(E.prompt).size());
-    std::string line = as_shown(li->buffer, li->lastchar);
-    console_note_echo(line.data(), line.size());
+    std::string shown = as_shown(li->buffer, li->lastchar);
+    console_note_echo(shown.data(), shown.size());
     size_t widest = 0;
     for (const auto& n : names) widest = std::max(widest, n.size());
     size_t col_width = widest + 2;
@@ -219,8 +225,8 @@ bool led_open() {
     el_set(el, EL_ADDFN, "vw-clear", "clear the screen", clear_screen);
     static const char* const binds[][2] = {
         {"^I", "vw-complete"},         {"^L", "vw-clear"},
-        {"^R", "em-inc-search-prev"},  {"^S", "em-inc-search-next"},
-        {"^W", "ed-delete-prev-word"}, {"^U", "em-kill-line"},
+        {"^R", "em-inc-search-prev"},  {"^W", "ed-delete-prev-word"},
+        {"^U", "em-kill-line"},
         {"\\e[1~", "ed-move-to-beg"},  {"\\e[7~", "ed-move-to-beg"},
         {"\\e[4~", "ed-move-to-end"},  {"\\e[8~", "ed-move-to-end"},
         {"\\e[H", "ed-move-to-beg"},   {"\\e[F", "ed-move-to-end"},
@@ -242,8 +248,6 @@ bool led_open() {
 
 void led_set_completer(LedCompleter completer) { E.completer = completer; }
 
-const std::string& led_history_file() { return E.history_file; }
-
 int led_read(const char* prompt, std::string* line) {
     E.prompt = prompt;
     E.interrupted = false;
@@ -254,19 +258,18 @@ int led_read(const char* prompt, std::string* line) {
     E.reading = true;
     const char* text = el_gets(E.el, &count);
     E.reading = false;
-    std::string shown = prompt;
     if (!text || count <= 0) {
-        // Ctrl-C leaves the line as it stands on the screen; Ctrl-D on an
-        // empty line leaves the prompt.
+        // Ctrl-C leaves the line as it stands on the screen, marked "^C" as
+        // the terminal marks it; Ctrl-D on an empty line leaves the prompt.
         const LineInfo* li = el_line(E.el);
-        if (E.interrupted && li) shown += as_shown(li->buffer, li->lastchar);
+        std::string shown = E.interrupted && li ? as_shown(li->buffer, li->lastchar) : prompt;
         console_note_echo(shown.data(), shown.size());
+        if (E.interrupted) out_puts("^C");
         return E.interrupted ? KBD_INTR : KBD_EOF;
     }
     line->assign(text, size_t(count));
     if (line->empty() || line->back() != '\n') *line += '\n';
-    shown += as_shown(line->data(), line->data() + line->size() - 1);
-    shown += '\n';
+    std::string shown = as_shown(line->data(), line->data() + line->size() - 1) + '\n';
     console_note_echo(shown.data(), shown.size());
     remember(*line);
     return 1;
@@ -277,9 +280,5 @@ int led_read(const char* prompt, std::string* line) {
 bool led_open() { return false; }
 void led_set_completer(LedCompleter) {}
 int led_read(const char*, std::string*) { return -1; }
-const std::string& led_history_file() {
-    static const std::string none;
-    return none;
-}
 
 #endif

@@ -28,5 +28,3 @@ void led_set_completer(LedCompleter completer);
  * history. The screen model's cursor ends where the terminal's is.
  */
 int led_read(const char* prompt, std::string* line);
-/** Path of the history file in use ("" when none). */
-const std::string& led_history_file();
