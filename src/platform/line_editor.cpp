@@ -221,7 +221,7 @@ bool led_open() {
     el_set(el, EL_EDITOR, "emacs");
     el_set(el, EL_PROMPT, prompt_text);
     el_set(el, EL_GETCFN, read_char);
-    el_set(el, EL_ADDFN, "vw-complete", "complete a word of the dictionary", complete);
+    el_set(el, EL_ADDFN, "vw-complete", "complete the word before the cursor", complete);
     el_set(el, EL_ADDFN, "vw-clear", "clear the screen", clear_screen);
     static const char* const binds[][2] = {
         {"^I", "vw-complete"},         {"^L", "vw-clear"},
