@@ -12,6 +12,7 @@
 
 #include "core/outer.h"
 #include "platform/process.h"
+#include "subsystems.h"
 
 namespace {
 
@@ -84,5 +85,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     args.push_back(nullptr);
+    install_subsystems();
     return vw_main(int(args.size()) - 1, args.data());
 }

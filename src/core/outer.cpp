@@ -4,23 +4,26 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/dict.h"
+#include "core/engine.h"
+#include "core/registry.h"
 #include "core/routines.h"
 #include "core/state.h"
 #include "core/user.h"
-#include "io/sources.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/line_editor.h"
 #include "platform/process.h"
 
-char autoload[AUTOLOAD_SIZE] = "calc.app";
-bool document_named = false;
+char autoload[AUTOLOAD_SIZE];
+CommandLine command_line;
 
 namespace {
 
 const char PROMPT_STR[20] = "V-Weaver> ";
+const char DEFAULT_AUTOLOAD[] = "calc.app";
 
 // Bound on native nesting: keeps deep or endless recursion off the native stack.
 constexpr int32_t MAX_NEST = 2000;
@@ -109,8 +112,14 @@ void nest_leave() { --vm.nest; }
 // ---- start-up ------------------------------------------------------------------
 
 void machine_init() {
+    std::string fault = check_codes();
+    if (!fault.empty()) {
+        std::fprintf(stderr, "vweaver: %s\n", fault.c_str());
+        vw_exit(1);
+    }
+    std::strcpy(autoload, DEFAULT_AUTOLOAD);
+    command_line = CommandLine();
     heap_init(da::HEAP_START, ARENA_SIZE);
-    bind_all_routines();
     arena_put_cstr(da::MODE_R, "r", 2);
     arena_put_cstr(da::MODE_W, "w", 2);
     arena_put_cstr(da::MODE_A, "a", 2);
@@ -137,7 +146,7 @@ int vw_main(int argc, char** argv) {
         std::snprintf(name, sizeof name, argc == 3 ? "%s" : "%s.sgm", doc);
         arena_put_cstr(da::SGML_FILE, name, da::SGML_FILE_SIZE);
         std::snprintf(autoload, sizeof autoload, "%s.app", argv[1]);
-        document_named = argc == 3;
+        command_line.document_named = argc == 3;
     } else {
         out_puts("No document specified...\n");
     }
@@ -166,8 +175,8 @@ void store_command_line(int argc, char** argv) {
         text += n;
     }
     st(top + 4 * uint32_t(stored), 0);
-    vm.fargc = stored;
-    vm.fargv = int32_t(top);
+    command_line.fargc = stored;
+    command_line.fargv = int32_t(top);
 }
 
 void oi_init() {
@@ -181,7 +190,7 @@ void oi_init() {
 
 void startup() {
     cold();
-    if (autoload[0]) do_autoload();
+    if (autoload[0] && slots.open_startup_file) slots.open_startup_file();
 }
 
 void show_core() { out_printf("Core: %lu\n", (unsigned long)heap_free_bytes()); }
@@ -191,11 +200,7 @@ void cold() {
     st(da::RIGHT_MARGIN, 80);
     vm.ABORT_FLAG = 0;
     clear_quit();
-    Addr root = heap_alloc(ENTRY_SIZE, BlockKind::Entry);
-    if (!root) {
-        out_puts("ERROR - cold:malloc() unable to allocate memory!\n");
-        vw_exit(0);
-    }
+    Addr root = heap_alloc_or_exit(ENTRY_SIZE, BlockKind::Entry, "cold");
     vm.Name0 = CreateNFA("Name0");
     st(root + NFA, int32_t(vm.Name0));
     st(root + CFA, C_do_colon);
@@ -206,7 +211,7 @@ void cold() {
     st(da::IN, 0);
     vm.SP = vm.RS = 0;
     vm.STATE = 0;
-    vm.INPUT_SOURCE = 0;
+    run_cold_hooks();
     st(da::BASE, 10);
     init_vects();
     make_prims();
@@ -339,12 +344,14 @@ bool convert_number(Addr a, int32_t* value) {
 void read_next_line() {
     for (;;) {
         if (vm.READ_WA()) return;
-        if (vm.INPUT_SOURCE == 0) {
-            out_puts("End of File on STDIN\n");
-            vw_exit(0);
-        }
-        close_include();
+        // At the end of a file the source below goes on; at the end of the keyboard, the program.
+        if (!slots.close_source || !slots.close_source()) end_of_input();
     }
+}
+
+void end_of_input() {
+    out_puts("End of File on STDIN\n");
+    vw_exit(0);
 }
 
 int read_stdin() {

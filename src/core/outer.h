@@ -13,12 +13,23 @@
 constexpr uint32_t AUTOLOAD_SIZE = 260;
 /** Name of the start-up script ("calc.app" unless the command line names one). */
 extern char autoload[AUTOLOAD_SIZE];
-/** True when the command line named the document (a second argument). */
-extern bool document_named;
+/** The command line as start-up stored it (store_command_line). */
+struct CommandLine {
+    int32_t fargc = 0;             // arguments stored, the program's name included
+    int32_t fargv = 0;             // address of their array in the arena; 0: none
+    bool document_named = false;   // a second argument named the document
+};
+/** The command line; machine_init empties it. */
+extern CommandLine command_line;
 /** Most bytes the command line takes in the arena (argv array and strings). */
 constexpr uint32_t COMMAND_LINE_MAX = 64 * 1024;
 
-/** Prepares the arena: the heap, the routine table, the constant mode texts. */
+/**
+ * Prepares the arena after the subsystems are installed: checks that every
+ * code is bound or reserved (a fault ends the program with status 1), sets
+ * the start-up name to "calc.app", makes the heap and writes the constant
+ * mode texts.
+ */
 void machine_init();
 /**
  * The program: stores the command line, sets the file names from it (NAME,
@@ -36,7 +47,7 @@ int vw_main(int argc, char** argv);
 void store_command_line(int argc, char** argv);
 /** Runs start-up once, reports free memory, runs the outer interpreter. */
 void oi_init();
-/** Cold start, then opens the start-up script as the first source. */
+/** Cold start, then opens the start-up script as the first source (slots.open_startup_file). */
 void startup();
 /** Cold start: a new dictionary of built-in words and reset registers; the word "cold". */
 void cold();
@@ -74,8 +85,10 @@ void abort_F();
 /** The end: QUIT, ABORT and ABORT_FLAG raised. The word "bye". */
 void bye();
 
-/** The default refill: the current reader, closing ended source files. */
+/** The default refill: the current reader; an ended source file is closed (slots.close_source). */
 void read_next_line();
+/** The end of keyboard input: "End of File on STDIN" and the end of the program (status 0). */
+[[noreturn]] void end_of_input();
 /** The keyboard reader: prompts and reads one non-empty line into tib. */
 int read_stdin();
 /** Replaces each TAB of the text at line by four blanks, within cap bytes. */
@@ -89,8 +102,12 @@ bool nest_enter();
 /** Leaves one level of native nesting. */
 void nest_leave();
 
-// Words.
+// ---- words ---------------------------------------------------------------------
+/** "pad" ( -- addr ). */
 void pad();
+/** ">in" ( -- addr ): the parse offset IN. */
 void to_in();
+/** "tib" ( -- addr ): the text input buffer. */
 void tib();
+/** "#tib" ( -- n ): characters in tib. */
 void num_tib();

@@ -10,7 +10,6 @@
 #include "core/state.h"
 #include "io/io.h"
 #include "platform/files.h"
-#include "words/words.h"
 
 namespace {
 
@@ -51,6 +50,13 @@ void transfer(Op op) {
 }
 
 }  // namespace
+
+void reset_file_words() {
+    for (Stream*& s : streams) {
+        stream_close(s);
+        s = nullptr;
+    }
+}
 
 void file_READ() { pushsp_A(da::MODE_R); }
 void file_WRITE() { pushsp_A(da::MODE_W); }

@@ -183,6 +183,15 @@ void kbd_init() {
     }
 }
 
+void kbd_reset() {
+    Keyboard& k = K();
+    k.start = k.end = 0;
+    k.at_eof = false;
+    k.pending_scan = -1;
+    k.raw = false;
+    k.edited_left = 0;
+}
+
 void kbd_on_resume(void (*hook)()) { K().on_resume = hook; }
 
 int kbd_next_byte() {

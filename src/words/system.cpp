@@ -2,11 +2,13 @@
 // forth-83, and the words that do nothing (forth, printf).
 #include <ctime>
 
+#include "core/outer.h"
 #include "core/state.h"
 #include "platform/console.h"
 #include "words/words.h"
 
 namespace {
+
 char printable(uint8_t c) { return c < 32 || c > 126 ? '.' : char(c); }
 
 void dump_row(Addr r) {
@@ -52,8 +54,8 @@ void time_() {
                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
 }
 
-void argc() { pushsp(vm.fargc); }
-void argv() { pushsp(vm.fargv); }
+void argc() { pushsp(command_line.fargc); }
+void argv() { pushsp(command_line.fargv); }
 
 void forth_83() { error_msg("Quill is not Forth-83 Compatable.\n"); }
 void forth() {}

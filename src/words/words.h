@@ -14,6 +14,9 @@
 
 #include "platform/arena.h"
 
+/** Installs the primitive words and the reset of their records. */
+void install_words();
+
 // ---- stack.cpp: rearranging the parameter stack ---------------------------------
 
 /** "dup" ( x -- x x ). An empty stack is reported as an underflow and stays empty. */
@@ -157,6 +160,8 @@ void hold();
 void sign();
 /** "#>" ( u h -- addr len ): the finished picture in pad. */
 void sharp_greater();
+/** Forgets the picture being built (engine reset). */
+void reset_picture();
 /** "." ( n -- ): "%lx " in BASE 16, "%lo " in BASE 8, else "%ld ", on standard output. */
 void dot();
 /** "u." ( n -- ): signed decimal, no blank. */
@@ -193,12 +198,6 @@ bool counted_to_null(Addr cs, Addr buf);
  * the arena.
  */
 bool null_to_counted(Addr s, Addr buf);
-/**
- * Checks the zero-terminated string at s for a reader that stops after
- * `limit` bytes: the bytes it looks at must lie in the arena. Sets *len to
- * the string's length (which may exceed limit); false after the report.
- */
-bool check_cstr(Addr s, uint32_t limit, uint32_t* len);
 
 // ---- system.cpp: diagnostics and words that report on the system ---------------
 
@@ -206,9 +205,9 @@ bool check_cstr(Addr s, uint32_t limit, uint32_t* len);
 void dump();
 /** "time" ( -- ): the local date and time, "Sat Jan 01 00:00:00 2000" and a newline. */
 void time_();
-/** "argc" ( -- n ): the cell fargc. */
+/** "argc" ( -- n ): the number of command-line arguments, the program's name included. */
 void argc();
-/** "argv" ( -- addr ): the cell fargv. */
+/** "argv" ( -- addr ): the address of the arguments' array of string addresses, closed by 0. */
 void argv();
 /** "forth-83": "Quill is not Forth-83 Compatable." on the console. */
 void forth_83();

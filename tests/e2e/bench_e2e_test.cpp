@@ -54,7 +54,7 @@ TEST_P(BenchProgram, PrintsItsResult) {
     run.files = {{file, script}};
     RunResult r = run_vweaver(run);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, std::string("\nBuild primitives...\n...Done\n\nV-Weaver> Core: N\n") + c.printed);
+    EXPECT_EQ(r.out, kStarted + c.printed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BenchProgram, ::testing::ValuesIn(cases), CaseName());

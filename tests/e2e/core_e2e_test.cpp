@@ -2,6 +2,9 @@
 // dictionary words, number conversion, aborts and the end of input.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "e2e/harness.h"
 
 namespace {
@@ -9,7 +12,7 @@ namespace {
 TEST(Startup, PrintsItsLinesAndEndsAtEndOfInput) {
     RunResult r = run_vweaver({});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, std::string(kBanner) + "\nV-Weaver> Read Error\nEnd of File on STDIN\n");
+    EXPECT_EQ(r.out, kBanner + kEndOfInput);
     EXPECT_EQ(r.err, "");
 }
 
@@ -19,9 +22,7 @@ TEST(Startup, LoadsTheScriptNamedOnTheCommandLine) {
     run.files = {{"memo.app", "1 2 .s\n\n   \n3 .s\n"}};
     RunResult r = run_vweaver(run);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out,
-              "\nBuild primitives...\n...Done\n\nV-Weaver> Core: N\n"
-              "2 1 3 2 1 \nV-Weaver> Read Error\nEnd of File on STDIN\n");
+    EXPECT_EQ(r.out, kStarted + "2 1 3 2 1 " + kEndOfInput);
 }
 
 TEST(Startup, ReportsAMissingScriptAndThreeArgumentsAsNoDocument) {
@@ -34,10 +35,22 @@ TEST(Startup, ReportsAMissingScriptAndThreeArgumentsAsNoDocument) {
     EXPECT_NE(r.out.find("File open error: nosuch.app\n"), std::string::npos) << r.out;
 }
 
-using Case = SessionCase;
+TEST(Cold, BuildsANewDictionaryAndEmptiesTheStack) {
+    EXPECT_EQ(session("5 : x ; cold\nx\n1 .s\n"),
+              kPrompt + kColdStart + kPrompt + "? \nAborted\n\n" + kPrompt + "1 ");
+}
 
+TEST(Cold, InAScriptHandsTheInputToTheKeyboard) {
+    Launch run;
+    run.args = {"app"};
+    run.files = {{"app.app", "1 .s cold 2 .s\n3 .s\n"}};
+    run.input = "4 .s\n";
+    RunResult r = run_vweaver(run);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, kStarted + "1 " + kColdStart + kPrompt + "4 " + kEndOfInput);
+}
 
-const Case cases[] = {
+const SessionCase cases[] = {
     {"numbers_and_stack", "1 2 3 .s\n", "\nV-Weaver> 3 2 1 "},
     {"negative_and_wrap", "-5 4294967297 .s\n", "\nV-Weaver> 1 -5 "},
     {"empty_stack", ".s\n", "\nV-Weaver> Stack Empty\n\n"},
@@ -60,25 +73,27 @@ const Case cases[] = {
      "\nV-Weaver> execute: not a word\nAborted\n\n"},
     {"smudge_hides_and_shows", "' depth smudge depth\n' depth\n",
      "\nV-Weaver> ? \nAborted\n\n\nV-Weaver> Aborted\n\n"},
-    {"dword", "dword 2\n", nullptr},
-    {"dword_unknown_leaves_address", "dword nosuch depth .s\n", nullptr},
+    {"dword_unknown_leaves_the_name_address", "dword nosuch depth .s\n", "\nV-Weaver> 0 368 "},
     {"forget_builtin", "forget drop\n", "\nV-Weaver> Cannot forget fence!!\nAborted\n\n"},
     {"forget_unknown", "forget nosuch\n", "\nV-Weaver> nosuch: Word Not Found.\nAborted\n\n"},
     {"nested_outer_bye_ends_all", "<outer>\n1 .s\nbye\n2 .s\n",
      "\nV-Weaver> \nV-Weaver> 1 \nV-Weaver> \n"},
 };
 
-class CoreSession : public ::testing::TestWithParam<Case> {};
+INSTANTIATE_TEST_SUITE_P(Core, Session, ::testing::ValuesIn(cases), CaseName());
 
-TEST_P(CoreSession, PrintsWhatTheWordsSay) {
-    const Case& c = GetParam();
-    std::string out = session(c.input);
-    if (c.expected) {
-        EXPECT_EQ(out, c.expected);
-    }
+// dword prints its header, then the name, the entry's address and its
+// immediate flag; the address is the one ' finds.
+TEST(Dword, ShowsTheNameTheEntryAndTheImmediateFlag) {
+    std::string out = session("dword 2\n' 2 .\n");
+    size_t last = out.rfind(kPrompt);
+    ASSERT_NE(last, std::string::npos) << out;
+    unsigned long entry = std::stoul(out.substr(last + kPrompt.size()));
+    char row[64];
+    std::snprintf(row, sizeof row, "%-10s %12lx %d\n", "2", entry, 0);
+    EXPECT_EQ(out, kPrompt +
+                       "Word       Addr     CFA      LFA      PFA      NFA      smud  immed\n" +
+                       row + kPrompt + std::to_string(entry) + " ");
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, CoreSession, ::testing::ValuesIn(cases),
-                         CaseName());
 
 }  // namespace
