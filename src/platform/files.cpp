@@ -3,9 +3,11 @@
 
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/hooks.h"
 
@@ -38,6 +40,21 @@ bool find_file(const char* name, char* out, size_t cap) {
     return found;
 }
 
+namespace {
+
+// A FIFO that no writer holds open would make a plain open wait for one:
+// opened without waiting, it reads as an empty file instead.
+FILE* open_for_reading(const char* path) {
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    int flags = fcntl(fd, F_GETFL);
+    FILE* f = flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0 ? nullptr : fdopen(fd, "r");
+    if (!f) ::close(fd);
+    return f;
+}
+
+}  // namespace
+
 Stream* stream_open(const char* name, const char* mode) {
     if (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a') return nullptr;
     bool text = true;
@@ -60,7 +77,7 @@ Stream* stream_open(const char* name, const char* mode) {
         std::strcpy(path, name);
     }
     if (platform_hooks.may_open && !platform_hooks.may_open(path, m)) return nullptr;
-    FILE* f = std::fopen(path, m);
+    FILE* f = std::strcmp(m, "r") == 0 ? open_for_reading(path) : std::fopen(path, m);
     if (!f) return nullptr;
     struct stat st {};
     if (::fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
