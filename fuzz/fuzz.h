@@ -10,7 +10,7 @@
 namespace fuzz {
 
 /** CPU time after which a run is interrupted as Ctrl-C would. */
-constexpr int BUDGET_MS = 100;
+constexpr int BUDGET_MS = 25;
 
 /** Once per process: makes and enters the scratch directory, caps file sizes, sets the sandbox up. */
 void init();

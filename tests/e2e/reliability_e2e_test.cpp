@@ -67,6 +67,8 @@ const StopCase stops[] = {
     {"list", {}, "list zero.app\n1 .s\n"},
     {"start_up_script", {"zero"}, "1 .s\n"},
     {"a_gigabyte_script", {}, "include huge.app\n1 .s\n"},
+    {"file_words_in_a_loop", {},
+     "{ zero.app} READ fopen constant fh : r begin pad 100 fh fgets drop 0 until ; r\n1 .s\n"},
 };
 
 class CtrlC : public ::testing::TestWithParam<StopCase> {};
