@@ -1,6 +1,7 @@
 // state.cpp - the machine record and the stack operations.
 #include "core/state.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/outer.h"
@@ -57,6 +58,32 @@ bool check_addr(Addr a, uint32_t n) {
     error_msg("Address out of range");
     abort_F();
     return false;
+}
+
+bool check_cstr(Addr s, uint32_t limit, uint32_t* len) {
+    if (!check_addr(s, 1)) return false;
+    *len = arena_strlen(s);
+    uint64_t seen = std::min<uint64_t>(uint64_t(*len) + 1, limit);
+    return check_addr(s, uint32_t(seen));
+}
+
+Addr writable_end(Addr a) {
+    static const struct { Addr start; uint32_t size; } buffers[] = {
+        {da::TIB, da::TIB_SIZE},       {da::PAD, da::PAD_SIZE},
+        {da::HERE_HERE, da::HERE_SIZE}, {da::MARKER, da::MARKER_SIZE},
+        {da::SGML_FILE, da::SGML_FILE_SIZE}, {da::KB_BUFF, da::KB_BUFF_SIZE},
+    };
+    if (a < da::HEAP_START) {
+        for (const auto& b : buffers)
+            if (a >= b.start && a - b.start < b.size) return b.start + b.size;
+        return 0;
+    }
+    Addr start;
+    uint32_t size;
+    BlockKind kind;
+    if (!heap_block_at(a, &start, &size, &kind)) return 0;
+    bool text = kind == BlockKind::Data || kind == BlockKind::String || kind == BlockKind::Other;
+    return text ? start + size : 0;
 }
 
 void depth() { pushsp(vm.SP - 1); }

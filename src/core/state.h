@@ -139,6 +139,22 @@ void error_msg(const char* text);
 bool check_addr(Addr a, uint32_t n);
 
 /**
+ * Checks the zero-terminated string at s for a reader that stops after
+ * `limit` bytes: the bytes it looks at must lie in the arena. Sets *len to
+ * the string's length (which may exceed limit); false after the report.
+ */
+bool check_cstr(Addr s, uint32_t limit, uint32_t* len);
+
+/**
+ * The end (one past the last byte) of the writable object that holds a: a
+ * text buffer of the data area (tib, pad, the here buffer, marker,
+ * sgml_file, kb_buff) or a heap block holding data or strings. Returns 0 when
+ * a lies in no such object: registers, vectors, stacks, dictionary entries,
+ * names, threaded lists and free memory are never filled with text.
+ */
+Addr writable_end(Addr a);
+
+/**
  * Prints v on standard output with a blank after it: unsigned lower-case
  * hexadecimal when BASE is 16, unsigned octal when it is 8, else signed
  * decimal.

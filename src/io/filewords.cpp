@@ -10,7 +10,6 @@
 #include "core/state.h"
 #include "io/io.h"
 #include "platform/files.h"
-#include "words/words.h"
 
 namespace {
 

@@ -31,13 +31,6 @@ int32_t compare(Addr s1, Addr s2, uint32_t n) {
 
 }  // namespace
 
-bool check_cstr(Addr s, uint32_t limit, uint32_t* len) {
-    if (!check_addr(s, 1)) return false;
-    *len = arena_strlen(s);
-    uint64_t seen = std::min<uint64_t>(uint64_t(*len) + 1, limit);
-    return check_addr(s, uint32_t(seen));
-}
-
 bool counted_to_null(Addr cs, Addr buf) {
     if (!check_addr(cs, 1)) return false;
     int32_t n = int8_t(ldb(cs));

@@ -62,13 +62,6 @@ void fill_();
 
 // ---- chars.cpp: keys and characters ----------------------------------------------
 
-/**
- * Waits for one key (without echo) and returns its code sign-extended; a
- * special key gives 0 and then its scan code on the next read. At the end of
- * input, or on the byte 255, writes "EOF on STDIN" and returns -1; a read
- * interrupted by Ctrl-C returns 0 without a message.
- */
-int32_t read_key();
 /** The default routine of key_vect ( -- ch ): pushes read_key(). */
 void key();
 /** "?terminal" ( -- flag ): -1 when a key is waiting, else 0; reads nothing. */
@@ -193,12 +186,6 @@ bool counted_to_null(Addr cs, Addr buf);
  * the arena.
  */
 bool null_to_counted(Addr s, Addr buf);
-/**
- * Checks the zero-terminated string at s for a reader that stops after
- * `limit` bytes: the bytes it looks at must lie in the arena. Sets *len to
- * the string's length (which may exceed limit); false after the report.
- */
-bool check_cstr(Addr s, uint32_t limit, uint32_t* len);
 
 // ---- system.cpp: diagnostics and words that report on the system ---------------
 
