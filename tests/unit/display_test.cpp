@@ -205,4 +205,11 @@ TEST_F(Layout, BoldOnWritesInHighIntensity) {
     EXPECT_EQ(bold_cols(1), "1 2 ");
 }
 
+TEST_F(Layout, VerbatimWithoutADocumentOnlySaysSo) {
+    interpret("pad verbatim 5");
+    out_putc('|');   // brings out the line end the plain rendering holds back
+    EXPECT_EQ(take_output(), "No document is open\n|");
+    EXPECT_EQ(vm.SP, 1);
+}
+
 }  // namespace
