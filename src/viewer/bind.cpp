@@ -14,4 +14,10 @@ void bind_viewer() {
     bind(C_read_into, read_into);
     bind(C_clear_read, clear_read);
     bind(C_this_field, this_field);
+    bind(C_curr_cit, curr_cit);
+    bind(C_mark_position, mark_position);
+    bind(C_seek_mark, seek_mark);
+    bind(C_next_mark, next_mark);
+    bind(C_prev_mark, prev_mark);
+    bind(C_simple_find, simple_find);
 }

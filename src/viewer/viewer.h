@@ -54,3 +54,46 @@ void sgml_file();
 void exec_cmd(const char* cmd);
 /** Runs entry e as execute does, with no list around it. */
 void run_entry(Addr e);
+
+// ---- marks.cpp ---------------------------------------------------------------------
+
+/** True when a document is open; else prints "No document is open" and returns false. */
+bool document_open();
+/** The document's position: the byte offset in the file, as it was read in text mode. */
+int32_t document_position();
+/** Positions the document at mark n (a negative n is 0) when it is recorded. */
+void X_seek_mark(int32_t n);
+/**
+ * Records a mark line met by the search scan, which counts one behind: the
+ * position goes to entry curr_mark + 1. Marks beyond the table are counted
+ * and not recorded.
+ */
+void increment_mark();
+/**
+ * "mark_position" ( -- ): while paging forward, records the position as mark
+ * curr_mark (or only counts it when already recorded). A 1001st mark prints
+ * "Too many marks!" at column 1 of row 24 and ends the program.
+ */
+void mark_position();
+/**
+ * "seek_mark" ( n -- ): repositions at mark n (a negative n is 0) and makes
+ * curr_mark n + 1. An n beyond curr_mark or the table prints "Seek past EOF"
+ * at column 1 of row 24 and changes nothing.
+ */
+void seek_mark();
+/** "next_mark" ( -- ): back to paging forward after a step back. */
+void next_mark();
+/** "prev_mark" ( -- ): repositions at the section before the one just shown. */
+void prev_mark();
+/** "curr_cit" ( -- addr ): the address of curr_mark. */
+void curr_cit();
+
+// ---- find.cpp -----------------------------------------------------------------------
+
+/**
+ * "simple_find" ( x y -- ): asks for a search string at column x, row y
+ * (an empty entry repeats the last search; with none, nothing happens),
+ * scans forward for it, reports "  Found " or "  Could not find ", waits for
+ * a key and repositions the document at the section holding the match.
+ */
+void simple_find();

@@ -2,6 +2,11 @@
 // dictionary words, number conversion, aborts and the end of input.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "e2e/harness.h"
 
 namespace {
@@ -80,5 +85,42 @@ TEST_P(CoreSession, PrintsWhatTheWordsSay) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CoreSession, ::testing::ValuesIn(cases),
                          CaseName());
+
+// The built-in words in registration order, oldest first.
+const char* const kRegistered[] = {
+    "cls", "strncmp", "strcmp", "strncat", "strcat", "strncpy", "strcpy", "strlen",
+    "toupper", "tolower", "atol", "system", "shell", "list", "dir", "create", "edit",
+    "forget", "printf", "<#", "#", "#>", "#s", "hold", "sign", "lit", "<outer>", "base",
+    "0<", "0>", "0=", "1+", "1-", "2+", "2-", "2/", "allot", "execute", "dump", "variable",
+    "constant", "string", ".", "cr", "emit", "key", "u>", "u<", "=", ">", "<", "-", "+",
+    "rot", "swap", "dup", "2dup", "/", "*", "-rot", "c!", "!", "c@", "@", "r@", ">r", "r>",
+    "prints", "type", "-find", "drop", "word", "cold", "immediate", "words", "0", "1", "2",
+    "3", "abort", "abort_quote", "bye", "dword", "vword", "'", "pad", ">in", "tib", "#tib",
+    "count", ".s", "depth", "quote", "*/", "+!", "*/mod", "/mod", "decimal", "hex",
+    "binary", "?dup", "abs", "cmove", "cmove>", "fill", "forth", "forth-83", "here", "load",
+    "max", "min", "mod", "negate", "not", "or", "xor", "and", "over", "pick", "roll",
+    "space", "spaces", "span", "state", "u.", "um*", "um/mod", "0bran", "branch", ".quote",
+    "do_do", "do_loop", "plus_loop", "smudge", "i", "j", "k", "-trailing", "exit", "{",
+    "expect", "fopen", "fclose", "fgetc", "fgets", "fputc", "fputs", "fcr", "fflush",
+    "ftell", "fseek", "fread", "fwrite", "fputline", "READ", "WRITE", "APPEND", "BINARY",
+    "argc", "argv", "time", ">counted", ">null", "null->counted", "include", "d+", "d-",
+    "d<", "dnegate", "?", "?terminal", "seal", "sgml_file", "sviewer", "right_margin",
+    "left_margin", "new_line_flag", "fmt_flag", "pause", "bold_on", "bold_off", "verbatim",
+    "display", "center", "gotoxy", "next_line", "read_into", "clear_read", "this_field",
+    "curr_cit", "mark_position", "seek_mark", "next_mark", "prev_mark", "simple_find",
+    "type_vector", "marker", "<builds", "does>", "[", "]", "[']", "[compile]", "compile",
+    "begin", "until", "while", "repeat", ".(", "\\", "literal", ":", ";", "(", "ascii",
+    "if", "else", "then", "endif", "\"", ".\"", "abort\"", "do", "loop", "+loop", "fence",
+};
+
+TEST(Registration, WordsListsEveryBuiltInWordNewestFirst) {
+    std::string out = session("words\n");
+    std::istringstream names(out.substr(out.find("V-Weaver> ") + 10));
+    std::vector<std::string> listed;
+    for (std::string n; names >> n;) listed.push_back(n);
+    std::vector<std::string> expected(std::rbegin(kRegistered), std::rend(kRegistered));
+    ASSERT_EQ(std::size(kRegistered), 226u);
+    EXPECT_EQ(listed, expected);
+}
 
 }  // namespace
