@@ -113,8 +113,7 @@ TEST_P(Marks, Transcript) {
     EXPECT_EQ(run_marks(c.doc, c.keys), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Marks, ::testing::ValuesIn(cases),
-                         [](const ::testing::TestParamInfo<MarkCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Marks, ::testing::ValuesIn(cases), CaseName());
 
 TEST(MarkLimits, AThousandAndFirstMarkEndsTheProgram) {
     std::string doc;

@@ -101,17 +101,6 @@ const ViewerCase tokenizer_cases[] = {
     {"tabs_become_four_blanks", "", "<p>a\tb</p><end>\n", "a    b\\n|"},
 };
 
-class Tokenizer : public ::testing::TestWithParam<ViewerCase> {};
-
-TEST_P(Tokenizer, Transcript) {
-    const ViewerCase& c = GetParam();
-    RunResult r = run_doc(kPrelude + c.app + "sviewer\n", c.doc);
-    EXPECT_EQ(after_start(r.out), c.expected);
-    EXPECT_EQ(r.status, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, Tokenizer, ::testing::ValuesIn(tokenizer_cases),
-                         [](const ::testing::TestParamInfo<ViewerCase>& i) { return std::string(i.param.name); });
 
 // Text, names and values longer than the objects that take them are cut
 // there; what follows those objects stays as it was.
@@ -152,17 +141,18 @@ const ViewerCase overflow_cases[] = {
      std::string(16, 'v') + "Too many documents open\n"},
 };
 
-class Overflow : public ::testing::TestWithParam<ViewerCase> {};
+// The prelude, the case's words and "sviewer" make the application.
+class Document : public ::testing::TestWithParam<ViewerCase> {};
 
-TEST_P(Overflow, StaysInsideItsObject) {
+TEST_P(Document, Transcript) {
     const ViewerCase& c = GetParam();
     RunResult r = run_doc(kPrelude + c.app + "sviewer\n", c.doc);
     EXPECT_EQ(after_start(r.out), c.expected);
     EXPECT_EQ(r.status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Overflow, ::testing::ValuesIn(overflow_cases),
-                         [](const ::testing::TestParamInfo<ViewerCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tokenizer, Document, ::testing::ValuesIn(tokenizer_cases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Overflow, Document, ::testing::ValuesIn(overflow_cases), CaseName());
 
 // Whole applications: the script is given in full.
 const ViewerCase loop_cases[] = {
@@ -214,7 +204,7 @@ const ViewerCase layout_cases[] = {
      "                              Quarterly report\n" + std::string(37, ' ') + "x\n"},
 };
 
-// Files for the nested run.
+// The application is given whole; in.sgm is the document of the nested run.
 class Loop : public ::testing::TestWithParam<ViewerCase> {};
 
 TEST_P(Loop, Transcript) {
@@ -227,10 +217,8 @@ TEST_P(Loop, Transcript) {
     EXPECT_EQ(r.status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layout, Loop, ::testing::ValuesIn(layout_cases),
-                         [](const ::testing::TestParamInfo<ViewerCase>& i) { return std::string(i.param.name); });
-INSTANTIATE_TEST_SUITE_P(Cases, Loop, ::testing::ValuesIn(loop_cases),
-                         [](const ::testing::TestParamInfo<ViewerCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layout, Loop, ::testing::ValuesIn(layout_cases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, Loop, ::testing::ValuesIn(loop_cases), CaseName());
 
 // ---- documents no application expects: generated, never committed ----------------
 
