@@ -37,9 +37,10 @@ void read_entry() {
         search_string[0] = 0;
         return;
     }
+    if (n < int(SEARCH_SIZE) - 1) return;
+    // A piece shorter than its buffer ended the line.
     char rest[256];
-    for (int k = n; k == int(SEARCH_SIZE) - 1 || k == int(sizeof rest) - 1;)
-        k = kbd_read_line(rest, int(sizeof rest));
+    while (kbd_read_line(rest, int(sizeof rest)) == int(sizeof rest) - 1) {}
 }
 
 // Scans forward from the document's position for search_string; each line
@@ -66,6 +67,7 @@ void simple_find() {
     clear_prompt(x, y);
     out_puts("Enter search string: ");
     read_entry();
+    if (vm.unwind) return;   // Ctrl-C at the prompt: the viewer is stopping
     if (search_string[0])
         std::strcpy(V.old_string, search_string);
     else

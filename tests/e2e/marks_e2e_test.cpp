@@ -99,7 +99,7 @@ const MarkCase cases[] = {
     {"string_split_over_lines_is_not_found", "<m>\n<s>one\ntwo</s>\n<end>\n", "sone two\nkx",
      "[1 " + kSearchRow + "one two\n  Could not find one two" + std::string(15, ' ') +
          "Press any key to continue\n1 ]one\\ntwo\\n"},
-    {"entry_longer_than_79_is_cut", sections(), "s" + std::string(100, 'q') + "\nkxxxxx",
+    {"entry_longer_than_79_is_cut", sections(), "s" + std::string(158, 'q') + "\nkxxxxx",
      "[1 \nEnter search string: \nSearching for: " + std::string(65, 'q') + "\n" +
          std::string(14, 'q') + "\n  Could not find " + std::string(63, 'q') + "\n" +
          std::string(16, 'q') + "\n" + std::string(39, ' ') +
