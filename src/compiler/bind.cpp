@@ -1,66 +1,112 @@
-// bind.cpp - binds the routines of the compiler to their code numbers.
+// bind.cpp - the compiler's words: one row per word (registry.h), and what
+// the compiler adds to registration and to the engine reset.
 #include "compiler/compiler.h"
-#include "core/routines.h"
+#include "core/dict.h"
+#include "core/engine.h"
+#include "core/registry.h"
+#include "core/state.h"
 
-void bind_compiler() {
+namespace {
+
+const WordRow compiler_words[] = {
     // Code fields.
-    bind(C_do_variable, do_variable);
-    bind(C_do_constant, do_constant);
-    bind(C_do_allot, do_allot);
-    bind(C_do_compile, do_compile);
+    {nullptr, C_do_variable, do_variable},
+    {nullptr, C_do_constant, do_constant},
+    {nullptr, C_do_allot, do_allot},
+    {nullptr, C_do_compile, do_compile},
     // Run-time words.
-    bind(C_do_lit, do_lit);
-    bind(C_zero_bran, zero_bran);
-    bind(C_branch, branch);
-    bind(C_quote, quote);
-    bind(C_dot_quote, dot_quote);
-    bind(C_abort_quote, abort_quote);
-    bind(C_do_do, do_do);
-    bind(C_do_loop, do_loop);
-    bind(C_do_plus_loop, do_plus_loop);
-    bind(C_do_i, do_i);
-    bind(C_do_j, do_j);
-    bind(C_do_k, do_k);
-    bind(C_to_r, to_r);
-    bind(C_r_from, r_from);
-    bind(C_rfetch, rfetch);
+    {"lit", 31, do_lit},
+    {"0bran", 133, zero_bran},
+    {"branch", 134, branch},
+    // quote pushes its operand, the address of a string block, as lit pushes its number.
+    {"quote", 98, do_lit},
+    {".quote", C_dot_quote, dot_quote},
+    {"abort_quote", 86, abort_quote},
+    {"do_do", 136, do_do},
+    {"do_loop", 137, do_loop},
+    {"plus_loop", 138, do_plus_loop},
+    {"i", 140, do_i},
+    {"j", 141, do_j},
+    {"k", 142, do_k},
+    {">r", 71, to_r},
+    {"r>", 72, r_from},
+    {"r@", 70, rfetch},
     // Colon definitions and compile state.
-    bind(C_Compile_colon, Compile_colon);
-    bind(C_semi, semi);
-    bind(C_left_bracket, left_bracket);
-    bind(C_right_bracket, right_bracket);
-    bind(C_state_prim, state_prim);
-    bind(C_literal, literal);
-    bind(C_bracket_tick, bracket_tick);
-    bind(C_bracket_compile, bracket_compile);
-    bind(C_compile, compile);
+    {":", 217, Compile_colon, IMMEDIATE},
+    {";", 218, semi, IMMEDIATE},
+    {"[", 205, left_bracket, IMMEDIATE},
+    {"]", 206, right_bracket, IMMEDIATE},
+    {"state", 129, state_prim},
+    {"literal", 216, literal, IMMEDIATE},
+    {"[']", 207, bracket_tick, IMMEDIATE},
+    {"[compile]", 208, bracket_compile, IMMEDIATE},
+    {"compile", 209, compile, IMMEDIATE},
     // Control structures.
-    bind(C_Compile_if, Compile_if);
-    bind(C_Compile_else, Compile_else);
-    bind(C_Compile_then, Compile_then);
-    bind(C_Compile_begin, Compile_begin);
-    bind(C_Compile_until, Compile_until);
-    bind(C_Compile_while, Compile_while);
-    bind(C_Compile_repeat, Compile_repeat);
-    bind(C_Compile_do, Compile_do);
-    bind(C_Compile_loop, Compile_loop);
-    bind(C_Compile_plus_loop, Compile_plus_loop);
+    {"if", 221, Compile_if, IMMEDIATE},
+    {"else", 222, Compile_else, IMMEDIATE},
+    {"then", 223, Compile_then, IMMEDIATE},
+    {"endif", 223, Compile_then, IMMEDIATE},
+    {"begin", 210, Compile_begin, IMMEDIATE},
+    {"until", 211, Compile_until, IMMEDIATE},
+    {"while", 212, Compile_while, IMMEDIATE},
+    {"repeat", 213, Compile_repeat, IMMEDIATE},
+    {"do", 227, Compile_do, IMMEDIATE},
+    {"loop", 228, Compile_loop, IMMEDIATE},
+    {"+loop", 229, Compile_plus_loop, IMMEDIATE},
     // Defining words.
-    bind(C_do_create, do_create);
-    bind(C_Compile_variable, Compile_variable);
-    bind(C_Compile_constant, Compile_constant);
-    bind(C_Compile_string, Compile_string);
-    bind(C_allot, allot);
-    bind(C_here, here);
-    bind(C_builds, builds);
-    bind(C_does, does);
+    {"create", 21, do_create},
+    {"variable", 45, Compile_variable},
+    {"constant", 46, Compile_constant},
+    {"string", 47, Compile_string},
+    {"allot", 42, allot},
+    {"here", 113, here},
+    {"<builds", 203, builds, IMMEDIATE},
+    {"does>", 204, does, IMMEDIATE},
     // Texts from the input.
-    bind(C_Compile_quote, Compile_quote);
-    bind(C_Compile_dot_quote, Compile_dot_quote);
-    bind(C_Compile_abort_quote, Compile_abort_quote);
-    bind(C_ascii, ascii);
-    bind(C_parens, parens);
-    bind(C_dot_paren, dot_paren);
-    bind(C_backslash, backslash);
-    bind(C_do_cstring, do_cstring);
+    {"\"", 224, Compile_quote, IMMEDIATE},
+    {".\"", 225, Compile_dot_quote, IMMEDIATE},
+    {"abort\"", 226, Compile_abort_quote, IMMEDIATE},
+    {"ascii", 220, ascii, IMMEDIATE},
+    {"(", 219, parens, IMMEDIATE},
+    {".(", 214, dot_paren, IMMEDIATE},
+    {"\\", 215, backslash, IMMEDIATE},
+    {"{", 145, do_cstring},
+};
+
+// The run-time half of compile gets an entry of its own, outside the chain.
+Addr make_do_compile_entry() {
+    Addr e = heap_alloc_or_exit(ENTRY_SIZE, BlockKind::Entry, "Create 1");
+    Addr nf = CreateNFA("do_compile");
+    st16(nf + NF_SMUDGE, 0);
+    st(e + CFA, C_do_compile);
+    st(e + NFA, int32_t(nf));
+    st(e + LFA, int32_t(vm.DP));
+    return e;
+}
+
+// After the rows are registered: the entries the compiler appends.
+void cache_runtime_entries() {
+    compiler.DO_COMPILE_WA = make_do_compile_entry();
+    compiler.LIT_WA = set_WA("lit");
+    compiler.ZERO_BRAN_WA = set_WA("0bran");
+    compiler.BRANCH_WA = set_WA("branch");
+    compiler.QUOTE_WA = set_WA("quote");
+    compiler.DOT_QUOTE_WA = set_WA(".quote");
+    compiler.ABORT_QUOTE_WA = set_WA("abort_quote");
+    compiler.DO_WA = set_WA("do_do");
+    compiler.LOOP_WA = set_WA("do_loop");
+    compiler.PLUS_LOOP_WA = set_WA("plus_loop");
+}
+
+void reset_compiler() {
+    compiler = Compiler();
+    control_reset();
+}
+
+}  // namespace
+
+void install_compiler() {
+    add_words(compiler_words);
+    on_registered(cache_runtime_entries);
+    on_engine_reset(reset_compiler);
 }

@@ -7,7 +7,8 @@
 #include "core/routines.h"
 #include "core/state.h"
 #include "platform/console.h"
-#include "platform/process.h"
+
+Compiler compiler;
 
 namespace {
 
@@ -28,7 +29,7 @@ void compile_word() {
         vm.ABORT_FLAG = 0;
         int32_t value;
         if (convert_number(da::PAD, &value)) {
-            if (compile_cell(int32_t(vm.LIT_WA))) compile_cell(value);
+            if (compile_cell(int32_t(compiler.LIT_WA))) compile_cell(value);
             break;
         }
         out_printf("%s: Word Not Found in Line\n", name);
@@ -48,14 +49,14 @@ void compile_word() {
 }  // namespace
 
 bool compile_cell(int32_t cell) {
-    if (vm.pfa_offset < 0 || vm.pfa_offset >= MAX_LIST_CELLS) {
+    if (compiler.pfa_offset < 0 || compiler.pfa_offset >= MAX_LIST_CELLS) {
         out_puts("Definition too long. \n");
         vm.STATE = 0;
         abort_F();
         return false;
     }
-    st(da::PFA_LIST + 4 * Addr(vm.pfa_offset), cell);
-    ++vm.pfa_offset;
+    st(da::PFA_LIST + 4 * Addr(compiler.pfa_offset), cell);
+    ++compiler.pfa_offset;
     return true;
 }
 
@@ -81,7 +82,7 @@ void Compile_colon() {
     st16(nf + NF_IMMEDIATE, 0);
     st(vm.DP + CFA, C_do_colon);
     st(vm.DP + PFA, 0);
-    vm.pfa_offset = 0;
+    compiler.pfa_offset = 0;
     control_reset();
     build_pfa_list();
 }
@@ -99,17 +100,13 @@ void semi() {
         abort_F();
         return;
     }
-    st(da::PFA_LIST + 4 * Addr(vm.pfa_offset), 0);
+    st(da::PFA_LIST + 4 * Addr(compiler.pfa_offset), 0);
     vm.STATE = 0;
-    uint32_t cells = uint32_t(vm.pfa_offset) + 1;
+    uint32_t cells = uint32_t(compiler.pfa_offset) + 1;
     // One more null cell after the terminator: a run-time word named as the
     // last element takes the terminator as its operand and steps past it,
     // and then meets this cell instead of whatever follows the list.
-    Addr list = heap_alloc((cells + 1) * 4, BlockKind::List);
-    if (!list) {
-        out_puts("ERROR - semi 1:malloc() unable to allocate memory!\n");
-        vw_exit(0);
-    }
+    Addr list = heap_alloc_or_exit((cells + 1) * 4, BlockKind::List, "semi 1");
     std::memcpy(ptr(list), ptr(da::PFA_LIST), cells * 4);
     st(vm.DP + PFA, int32_t(list));
 }
@@ -125,7 +122,7 @@ void state_prim() { pushsp(vm.STATE); }
 
 void literal() {
     int32_t n = popsp();
-    if (compile_cell(int32_t(vm.LIT_WA))) compile_cell(n);
+    if (compile_cell(int32_t(compiler.LIT_WA))) compile_cell(n);
 }
 
 void bracket_tick() {
@@ -135,7 +132,7 @@ void bracket_tick() {
         e = da::PAD;   // as ' leaves it: the name's address, and an abort
         abort_F();
     }
-    if (compile_cell(int32_t(vm.LIT_WA))) compile_cell(int32_t(e));
+    if (compile_cell(int32_t(compiler.LIT_WA))) compile_cell(int32_t(e));
 }
 
 void bracket_compile() {
@@ -150,7 +147,7 @@ void compile() {
         out_puts("Word Not Found...\n");
         return;
     }
-    if (compile_cell(int32_t(vm.DO_COMPILE_WA))) compile_cell(int32_t(e));
+    if (compile_cell(int32_t(compiler.DO_COMPILE_WA))) compile_cell(int32_t(e));
 }
 
 void do_compile() {

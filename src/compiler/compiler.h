@@ -12,27 +12,66 @@
 
 #include "platform/arena.h"
 
+/** The compiler's registers. */
+struct Compiler {
+    int32_t pfa_offset = 0;   // next free cell of the compile buffer
+    // Entries of the run-time words the compiler appends, cached after
+    // registration, so compiled code keeps calling the built-in ones even
+    // after a script redefines their names.
+    Addr LIT_WA = 0, ZERO_BRAN_WA = 0, BRANCH_WA = 0, QUOTE_WA = 0, DOT_QUOTE_WA = 0,
+         ABORT_QUOTE_WA = 0, DO_WA = 0, LOOP_WA = 0, PLUS_LOOP_WA = 0, DO_COMPILE_WA = 0;
+};
+
+extern Compiler compiler;
+
+/**
+ * Installs the compiler: its words, the cache of run-time entries filled
+ * after every registration, and the reset of its records.
+ */
+void install_compiler();
+
 // ---- run-time words (runtime.cpp) -------------------------------------------
+// Run from the keyboard (IP 0, no list around them) the words with an
+// operand read none: they only take their stack operands.
+
+/** "lit" and "quote" ( -- x ): push the operand cell (a number; a string block's address). */
 void do_lit();
+/** "0bran" ( flag -- ): branches by the operand's offset when flag is 0, else steps over it. */
 void zero_bran();
+/** "branch" ( -- ): branches by the operand's offset. */
 void branch();
-void quote();
+/** ".quote" ( -- ): writes the text of the operand's string block on the console. */
 void dot_quote();
+/** "abort_quote" ( flag -- ): writes the operand's text on standard output when flag is not 0. */
 void abort_quote();
+/**
+ * "do_do" ( limit start -- R: index end ): opens a loop frame with end =
+ * limit - 1. With no limit ("Stack is empty; loops require a count") or a
+ * limit below 1 ("Loop arg must be > 0") it reports, aborts and leaves a
+ * frame whose index is its end, so the body runs once.
+ */
 void do_do();
+/** "do_loop" ( R: index end -- index+1 end | ): loops back by the operand, or drops the frame at the end. */
 void do_loop();
+/** "plus_loop" ( n -- R: index end -- index+n end | ): as do_loop, stepping by n while index < end. */
 void do_plus_loop();
+/** "i" ( -- index ): the innermost loop index; without one "I: DO LOOP NOT NESTED ENOUGH", nothing pushed. */
 void do_i();
+/** "j" ( -- index ): the second loop's index; refused as i is. */
 void do_j();
+/** "k" ( -- index ): the third loop's index; refused as i is. */
 void do_k();
+/** ">r" ( x -- R: x ). */
 void to_r();
+/** "r>" ( R: x -- x ). */
 void r_from();
+/** "r@" ( R: x -- x R: x ); on an empty return stack "R Stack underflow." and the bottom slot. */
 void rfetch();
-/** Code field of variables and created entries: pushes the address of the PFA. */
+/** Code field of variables and created entries ( -- addr ): the address of the PFA. */
 void do_variable();
-/** Code field of constants: pushes the value in the PFA. */
+/** Code field of constants ( -- x ): the value in the PFA. */
 void do_constant();
-/** Code field of allotted entries: pushes the data block's address. */
+/** Code field of allotted entries ( -- addr ): the data block's address. */
 void do_allot();
 
 // ---- colon definitions and compile state (colon.cpp) ---------------------------
@@ -41,52 +80,103 @@ void do_allot();
  * "Definition too long. ", leaves compile state, aborts and returns false.
  */
 bool compile_cell(int32_t cell);
-/** The compile loop: compiles words until compile state ends. */
+/**
+ * The compile loop: reads words until compile state ends, running immediate
+ * words, appending the others' entries and numbers as lit and the number. A
+ * word that is neither: "NAME: Word Not Found in Line", the line, the abort.
+ */
 void build_pfa_list();
+/** ":" ( -- ): makes an entry for the next word and compiles its definition. In compile state it first says "ERROR->Already in Compile Mode.". */
 void Compile_colon();
+/**
+ * ";" ( -- ): ends the definition and copies its list into a block of its
+ * own. Outside compile state "ERROR-> Not in Compile Mode."; with a control
+ * structure open "NAME: control structure left open", and the definition is
+ * abandoned with an abort.
+ */
 void semi();
+/** "[" ( -- ): leaves compile state. */
 void left_bracket();
+/** "]" ( -- ): enters compile state and runs the compile loop. */
 void right_bracket();
+/** "state" ( -- flag ): 1 while compiling, else 0. */
 void state_prim();
+/** "literal" ( x -- ): compiles lit and x. */
 void literal();
+/** "[']" ( -- ): compiles lit and the next word's entry; an unknown word compiles pad's address and aborts. */
 void bracket_tick();
+/** "[compile]" ( -- ): compiles the next word's entry, immediate or not; an unknown word compiles nothing. */
 void bracket_compile();
+/** "compile" ( -- ): compiles the run-time half and the next word's entry; an unknown word: "Word Not Found...". */
 void compile();
+/**
+ * Run-time half of compile: appends its operand (an entry) to the definition
+ * being compiled; outside compile state "Not in compile mode!!" and the abort.
+ */
 void do_compile();
 
 // ---- control structures (control.cpp) -----------------------------------------
+// A resolving word that finds no reference of its kind prints "WORD without
+// matching OPENER", leaves compile state and aborts (the definition is
+// abandoned).
+
 /** Forgets every open structure; a new definition starts with none. */
 void control_reset();
 /** Number of structures the current definition left open. */
 int control_open();
+/** "if" ( -- ): compiles 0bran with an operand to be patched. */
 void Compile_if();
+/** "else" ( -- ): compiles branch, patches the if to land after it. */
 void Compile_else();
+/** "then" and "endif" ( -- ): patch the if or else to land here. */
 void Compile_then();
+/** "begin" ( -- ): marks the loop head. */
 void Compile_begin();
+/** "until" ( -- ): compiles 0bran back to the begin. */
 void Compile_until();
+/** "while" ( -- ): compiles 0bran with an operand to be patched by repeat. */
 void Compile_while();
+/** "repeat" ( -- ): compiles branch back to the begin and patches the while to land after it. */
 void Compile_repeat();
+/** "do" ( -- ): compiles do_do and marks the loop head. */
 void Compile_do();
+/** "loop" ( -- ): compiles do_loop with the offset back to the body. */
 void Compile_loop();
+/** "+loop" ( -- ): compiles plus_loop with the offset back to the body. */
 void Compile_plus_loop();
 
 // ---- defining words (defining.cpp) ---------------------------------------------
+/** "create" ( -- ): a visible entry for the next word, as a variable's. */
 void do_create();
+/** "variable" ( -- ): an entry whose value cell is its own PFA. */
 void Compile_variable();
+/** "constant" ( x -- ): an entry that pushes x. */
 void Compile_constant();
+/** "string" ( n -- ): an entry with a data block of n bytes (a negative n counts as 0). */
 void Compile_string();
+/** "allot" ( n -- ): gives the newest entry a data block of n bytes; the block it had stays. */
 void allot();
+/** "here" ( -- addr ): the here buffer. */
 void here();
+/** "<builds": "Not Implemented.". */
 void builds();
+/** "does>": "Not Implemented.". */
 void does();
 
 // ---- texts from the input (literals.cpp) --------------------------------------------
+/** "\"" ( -- ): compiles quote with a string block of the text up to the next double quote. */
 void Compile_quote();
+/** ".\"" ( -- ): compiles .quote with the text's string block. */
 void Compile_dot_quote();
+/** "abort\"" ( -- ): compiles abort_quote with the text's string block. */
 void Compile_abort_quote();
+/** "ascii" ( -- ch ): the first character of the next word, pushed, or compiled as lit and ch. */
 void ascii();
+/** "(" ( -- ): skips the text up to ")". */
 void parens();
+/** ".(" ( -- ): writes the text up to ")" on standard output. */
 void dot_paren();
+/** "\\" ( -- ): skips the rest of the line. */
 void backslash();
-/** The word "{": parses up to "}" and copies the text into the here buffer. */
+/** "{" ( -- ): parses up to "}" and copies the text (at most 127 characters) and a zero byte into the here buffer. */
 void do_cstring();

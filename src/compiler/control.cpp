@@ -27,7 +27,7 @@ struct Control {
 
 Control ctl;
 
-Addr next_free() { return da::PFA_LIST + 4 * Addr(vm.pfa_offset); }
+Addr next_free() { return da::PFA_LIST + 4 * Addr(compiler.pfa_offset); }
 
 void push_ref(Addr cell, RefKind kind) {
     pushrs(int32_t(cell));
@@ -85,13 +85,13 @@ void control_reset() {
 
 int control_open() { return ctl.open; }
 
-void Compile_if() { open_pending(vm.ZERO_BRAN_WA, REF_IF); }
-void Compile_while() { open_pending(vm.ZERO_BRAN_WA, REF_WHILE); }
+void Compile_if() { open_pending(compiler.ZERO_BRAN_WA, REF_IF); }
+void Compile_while() { open_pending(compiler.ZERO_BRAN_WA, REF_WHILE); }
 
 void Compile_else() {
     Addr if_cell = pop_ref(REF_IF, "else", "if");
     if (!if_cell) return;
-    open_pending(vm.BRANCH_WA, REF_ELSE);
+    open_pending(compiler.BRANCH_WA, REF_ELSE);
     patch(if_cell, next_free());
 }
 
@@ -102,7 +102,7 @@ void Compile_then() {
 void Compile_begin() { push_ref(next_free(), REF_BEGIN); }
 
 void Compile_until() {
-    if (Addr head = pop_ref(REF_BEGIN, "until", "begin")) append_branch_to(vm.ZERO_BRAN_WA, head);
+    if (Addr head = pop_ref(REF_BEGIN, "until", "begin")) append_branch_to(compiler.ZERO_BRAN_WA, head);
 }
 
 void Compile_repeat() {
@@ -110,19 +110,19 @@ void Compile_repeat() {
     if (!while_cell) return;
     Addr head = pop_ref(REF_BEGIN, "repeat", "begin");
     if (!head) return;
-    append_branch_to(vm.BRANCH_WA, head);
+    append_branch_to(compiler.BRANCH_WA, head);
     patch(while_cell, next_free());
 }
 
 void Compile_do() {
     Addr cell = next_free();
-    if (compile_cell(int32_t(vm.DO_WA))) push_ref(cell, REF_DO);
+    if (compile_cell(int32_t(compiler.DO_WA))) push_ref(cell, REF_DO);
 }
 
 void Compile_loop() {
-    if (Addr head = pop_ref(REF_DO, "loop", "do")) append_branch_to(vm.LOOP_WA, head + 4);
+    if (Addr head = pop_ref(REF_DO, "loop", "do")) append_branch_to(compiler.LOOP_WA, head + 4);
 }
 
 void Compile_plus_loop() {
-    if (Addr head = pop_ref(REF_DO, "+loop", "do")) append_branch_to(vm.PLUS_LOOP_WA, head + 4);
+    if (Addr head = pop_ref(REF_DO, "+loop", "do")) append_branch_to(compiler.PLUS_LOOP_WA, head + 4);
 }

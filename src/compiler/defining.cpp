@@ -8,7 +8,6 @@
 #include "core/routines.h"
 #include "core/state.h"
 #include "platform/console.h"
-#include "platform/process.h"
 
 namespace {
 
@@ -23,13 +22,9 @@ bool make_entry() {
 }
 
 // Gives the newest entry a data block for n bytes (a negative n counts as 0).
-void give_block(int32_t n, const char* failure) {
+void give_block(int32_t n, const char* who) {
     if (n < 0) n = 0;
-    Addr block = heap_alloc(uint32_t(n) + 10, BlockKind::Data);
-    if (!block) {
-        out_puts(failure);
-        vw_exit(0);
-    }
+    Addr block = heap_alloc_or_exit(uint32_t(n) + 10, BlockKind::Data, who);
     // The block a replaced PFA held stays: the entry may be running right now.
     st(vm.DP + CFA, C_do_allot);
     st(vm.DP + PFA, int32_t(block));
@@ -55,10 +50,10 @@ void Compile_constant() {
 
 void Compile_string() {
     if (!make_entry()) return;
-    give_block(popsp(), "ERROR - Compile_string:malloc() unable to allocate memory!\n");
+    give_block(popsp(), "Compile_string");
 }
 
-void allot() { give_block(popsp(), "ERROR - allot:malloc() unable to allocate memory!\n"); }
+void allot() { give_block(popsp(), "allot"); }
 
 void here() { pushsp_A(da::HERE_HERE); }
 

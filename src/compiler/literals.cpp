@@ -6,53 +6,34 @@
 #include "core/outer.h"
 #include "core/state.h"
 #include "platform/console.h"
-#include "platform/process.h"
 
 namespace {
 
 // Parses a text up to a double quote and compiles runtime with a string
-// block holding it (count, characters, zero byte, one spare byte).
-void compile_string_literal(Addr runtime, const char* failure, const char* label) {
+// block holding it (count, characters, zero byte, one spare byte). The
+// failure report names who and the text under label.
+void compile_string_literal(Addr runtime, const char* who, const char* label) {
     if (!parse_word('"')) return;
     if (!compile_cell(int32_t(runtime))) return;
     uint32_t n = ldb(da::PAD);
-    Addr block = heap_alloc(n + 4, BlockKind::String);
-    if (!block) {
-        char text[128];
-        arena_get_cstr(da::PAD + 1, text, sizeof text);
-        out_puts(failure);
-        out_printf(label, text);
-        vw_exit(0);
-    }
+    const char* text = reinterpret_cast<const char*>(ptr(da::PAD + 1));   // parse_word ends it with a zero
+    Addr block = heap_alloc_or_exit(n + 4, BlockKind::String, who, label, text);
     std::memcpy(ptr(block), ptr(da::PAD), n + 2);
     compile_cell(int32_t(block));
 }
 
 }  // namespace
 
-void Compile_quote() {
-    compile_string_literal(vm.QUOTE_WA, "ERROR - Compile_quote 1:malloc() unable to allocate memory!\n",
-                           "Constant: %s\n\n");
-}
-
-void Compile_dot_quote() {
-    compile_string_literal(vm.DOT_QUOTE_WA,
-                           "ERROR - Compile_dot_quote:malloc() unable to allocate memory!\n",
-                           "Constant: %s\n\n");
-}
-
-void Compile_abort_quote() {
-    compile_string_literal(vm.ABORT_QUOTE_WA,
-                           "ERROR - Compile_abort_quote:malloc() unable to allocate memory!\n",
-                           "Word: %s\n\n");
-}
+void Compile_quote() { compile_string_literal(compiler.QUOTE_WA, "Compile_quote 1", "Constant"); }
+void Compile_dot_quote() { compile_string_literal(compiler.DOT_QUOTE_WA, "Compile_dot_quote", "Constant"); }
+void Compile_abort_quote() { compile_string_literal(compiler.ABORT_QUOTE_WA, "Compile_abort_quote", "Word"); }
 
 void ascii() {
     if (!next_word()) return;
     int32_t code = int8_t(ldb(da::PAD + 1));
     if (vm.STATE == 0) {
         pushsp(code);
-    } else if (compile_cell(int32_t(vm.LIT_WA))) {
+    } else if (compile_cell(int32_t(compiler.LIT_WA))) {
         compile_cell(code);
     }
 }

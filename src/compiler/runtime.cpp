@@ -40,12 +40,6 @@ void branch() {
     if (vm.IP) take_branch();
 }
 
-void quote() {
-    if (!vm.IP) return;
-    pushsp(ld(vm.IP));
-    vm.IP += 4;
-}
-
 void dot_quote() {
     if (!vm.IP) return;
     Addr block = Addr(ld(vm.IP));

@@ -1,44 +1,52 @@
-// bind.cpp - the interpreter core's routines.
+// bind.cpp - the interpreter core's words: one row per word (registry.h).
 #include "core/dict.h"
+#include "core/engine.h"
 #include "core/inner.h"
 #include "core/outer.h"
-#include "core/routines.h"
+#include "core/registry.h"
 #include "core/state.h"
 
 namespace {
+
 void zero() { pushsp(0); }
 void one() { pushsp(1); }
 void two() { pushsp(2); }
 void three() { pushsp(3); }
+
+const WordRow core_words[] = {
+    {nullptr, C_do_colon, do_colon},
+    // the dictionary
+    {"forget", 23, forget},
+    {"-find", 75, minus_find},
+    {"immediate", 79, immediate},
+    {"words", 80, words},
+    {"dword", 88, dword},
+    {"vword", 89, vword},
+    {"'", 90, tick},
+    {"smudge", 139, do_smudge},
+    {"fence", 230, fence},
+    // the interpreters and start-up
+    {"<outer>", 32, outer},
+    {"execute", 43, execute},
+    {"exit", 144, f_exit},
+    {"word", 77, word},
+    {"cold", 78, cold},
+    {"abort", 85, abort_F},
+    {"bye", 87, bye},
+    {"pad", 91, pad},
+    {">in", 92, to_in},
+    {"tib", 93, tib},
+    {"#tib", 94, num_tib},
+    // the parameter stack
+    {"drop", 76, drop},
+    {".s", 96, dot_s},
+    {"depth", 97, depth},
+    {"0", 81, zero},
+    {"1", 82, one},
+    {"2", 83, two},
+    {"3", 84, three},
+};
+
 }  // namespace
 
-void bind_core() {
-    bind(C_do_colon, do_colon);
-    bind(C_forget, forget);
-    bind(C_outer, outer);
-    bind(C_execute, execute);
-    bind(C_minus_find, minus_find);
-    bind(C_drop, drop);
-    bind(C_word, word);
-    bind(C_cold, cold);
-    bind(C_immediate, immediate);
-    bind(C_words, words);
-    bind(C_zero, zero);
-    bind(C_one, one);
-    bind(C_two, two);
-    bind(C_three, three);
-    bind(C_abort_F, abort_F);
-    bind(C_bye, bye);
-    bind(C_dword, dword);
-    bind(C_vword, vword);
-    bind(C_tick, tick);
-    bind(C_pad, pad);
-    bind(C_to_in, to_in);
-    bind(C_tib, tib);
-    bind(C_num_tib, num_tib);
-    bind(C_dot_s, dot_s);
-    bind(C_depth, depth);
-    bind(C_do_smudge, do_smudge);
-    bind(C_f_exit, f_exit);
-    bind(C_fence, fence);
-}
+void install_core() { add_words(core_words); }

@@ -7,7 +7,6 @@
 #include "core/state.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
-#include "platform/process.h"
 
 namespace {
 
@@ -18,12 +17,6 @@ bool name_matches(Addr nf, const char* name, int len) {
     if (ld16(nf + NF_LEN) != len || nf_smudge(nf) == 1) return false;
     Addr text = Addr(ld(nf + NF_NAME));
     return arena_valid(text, uint32_t(len)) && std::memcmp(ptr(text), name, size_t(len)) == 0;
-}
-
-void alloc_failed(const char* what, const char* name) {
-    out_printf("ERROR - %s:malloc() unable to allocate memory!\n", what);
-    if (name) out_printf("Word: %s\n\n", name);
-    vw_exit(0);
 }
 
 }  // namespace
@@ -37,12 +30,10 @@ int counted_text(Addr a, char* buf) {
 }
 
 Addr CreateNFA(const char* name) {
-    Addr nf = heap_alloc(NAMEFIELD_SIZE, BlockKind::NameRecord);
-    if (!nf) alloc_failed("createNFA 1", name);
+    Addr nf = heap_alloc_or_exit(NAMEFIELD_SIZE, BlockKind::NameRecord, "createNFA 1", "Word", name);
     uint32_t len = uint32_t(std::strlen(name));
     st16(nf + NF_LEN, int32_t(len));
-    Addr text = heap_alloc(len + 2, BlockKind::NameText);
-    if (!text) alloc_failed("createNFA 2", name);
+    Addr text = heap_alloc_or_exit(len + 2, BlockKind::NameText, "createNFA 2", "Word", name);
     std::memcpy(ptr(text), name, len + 1);
     st(nf + NF_NAME, int32_t(text));
     st16(nf + NF_SMUDGE, -1);
@@ -51,8 +42,7 @@ Addr CreateNFA(const char* name) {
 }
 
 void Create() {
-    Addr e = heap_alloc(ENTRY_SIZE, BlockKind::Entry);
-    if (!e) alloc_failed("Create 1", nullptr);
+    Addr e = heap_alloc_or_exit(ENTRY_SIZE, BlockKind::Entry, "Create 1");
     char name[128];
     counted_text(da::PAD, name);
     if (prim_find() == 1) out_printf("%s: Word redefined...\n", name);
@@ -64,11 +54,18 @@ void Create() {
     vm.DP = e;
 }
 
-static void build(const char* name, Code code, bool imm) {
+// Puts name into pad as the parser leaves a word: count, characters (at most
+// the 125 that pad holds), zero byte.
+static void name_to_pad(const char* name) {
     uint32_t n = uint32_t(std::strlen(name));
+    if (n > da::PAD_SIZE - 3) n = da::PAD_SIZE - 3;
     stb(da::PAD, int32_t(n));
     std::memcpy(ptr(da::PAD + 1), name, n);
     stb(da::PAD + 1 + n, 0);
+}
+
+static void build(const char* name, uint32_t code, bool imm) {
+    name_to_pad(name);
     if (prim_find() != 0) {
         out_printf(imm ? "%s - Duplicate I-primitive!!\n" : "%s - Duplicate primitive!!\n", name);
         return;
@@ -80,8 +77,8 @@ static void build(const char* name, Code code, bool imm) {
     if (imm) st16(nf + NF_IMMEDIATE, -1);
 }
 
-void build_primitive(const char* name, Code code) { build(name, code, false); }
-void build_iprim(const char* name, Code code) { build(name, code, true); }
+void build_primitive(const char* name, uint32_t code) { build(name, code, false); }
+void build_iprim(const char* name, uint32_t code) { build(name, code, true); }
 
 Addr find_entry(const char* name, int len, int16_t* flag) {
     Addr e = vm.DP;
@@ -108,11 +105,7 @@ int16_t prim_find() {
 }
 
 Addr set_WA(const char* name) {
-    uint32_t n = uint32_t(std::strlen(name));
-    if (n > da::PAD_SIZE - 3) n = da::PAD_SIZE - 3;
-    stb(da::PAD, int32_t(n));
-    std::memcpy(ptr(da::PAD + 1), name, n);
-    stb(da::PAD + 1 + n, 0);
+    name_to_pad(name);
     if (prim_find() == 0) {
         out_printf("%s: Word Not Found.\n", name);
         return 0;

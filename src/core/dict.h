@@ -22,9 +22,9 @@ Addr CreateNFA(const char* name);
 /** Makes a new entry named by the counted string in pad; it becomes DP. */
 void Create();
 /** Registers a built-in word. */
-void build_primitive(const char* name, Code code);
+void build_primitive(const char* name, uint32_t code);
 /** Registers an immediate built-in word. */
-void build_iprim(const char* name, Code code);
+void build_iprim(const char* name, uint32_t code);
 /** Looks up the counted string in pad; sets WA; returns 0, 1 or the immediate value. */
 int16_t prim_find();
 /**
@@ -43,18 +43,39 @@ const char* entry_name(Addr entry, char* buf, uint32_t cap);
 /** True when a is the address of a dictionary entry. */
 bool is_entry(Addr a);
 
-// Entry field helpers.
+/** The name record of entry e. */
 inline Addr entry_nfa(Addr e) { return Addr(ld(e + 8)); }
+/** The immediate field of name record nf (-1 for an immediate word). */
 inline int16_t nf_immediate(Addr nf) { return ld16(nf + 2); }
+/** The smudge field of name record nf (1 hides the entry from lookups). */
 inline int16_t nf_smudge(Addr nf) { return ld16(nf + 4); }
 
-// Words.
+// ---- words ---------------------------------------------------------------------
+
+/**
+ * "-find" ( addr -- entry flag | addr 0 ): looks up the counted string at
+ * addr; flag is 1, or -1 for an immediate word. A string outside the arena
+ * is refused ("Address out of range", the abort) and not found.
+ */
 void minus_find();
+/** "'" ( -- entry ): the next word's entry; an unknown word leaves pad's address and aborts. */
 void tick();
+/** "immediate" ( -- ): makes the newest entry immediate. */
 void immediate();
+/** "smudge" ( entry -- ): toggles the entry's visibility; an entry outside the arena is refused. */
 void do_smudge();
+/**
+ * "forget" ( -- ): removes the next word's entry and every newer one, newest
+ * first. An unknown word ("NAME: Word Not Found.") aborts; removal stops at
+ * an entry that is no data or colon entry ("Cannot forget NAME!!", the abort),
+ * which fence always is.
+ */
 void forget();
+/** "words" ( -- ): lists the visible entries, newest first, four a line; Escape at a terminal stops it. */
 void words();
+/** "dword" ( -- ): the header, the next word's name, entry address and immediate flag; an unknown word leaves pad's address. */
 void dword();
+/** "vword" ( -- ): the next word's entry, name record and fields, a line each; an unknown word leaves pad's address. */
 void vword();
+/** "fence" ( -- ): does nothing; the newest built-in entry, where forget stops. */
 void fence();

@@ -4,21 +4,24 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/dict.h"
+#include "core/engine.h"
+#include "core/registry.h"
 #include "core/routines.h"
 #include "core/state.h"
 #include "core/user.h"
-#include "io/sources.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
 
-char autoload[AUTOLOAD_SIZE] = "calc.app";
+char autoload[AUTOLOAD_SIZE];
 
 namespace {
 
 const char PROMPT_STR[20] = "V-Weaver> ";
+const char DEFAULT_AUTOLOAD[] = "calc.app";
 
 // Bound on native nesting: keeps deep or endless recursion off the native stack.
 constexpr int32_t MAX_NEST = 2000;
@@ -107,8 +110,13 @@ void nest_leave() { --vm.nest; }
 // ---- start-up ------------------------------------------------------------------
 
 void machine_init() {
+    std::string fault = check_codes();
+    if (!fault.empty()) {
+        std::fprintf(stderr, "vweaver: %s\n", fault.c_str());
+        vw_exit(1);
+    }
+    std::strcpy(autoload, DEFAULT_AUTOLOAD);
     heap_init(da::HEAP_START, ARENA_SIZE);
-    bind_all_routines();
     arena_put_cstr(da::MODE_R, "r", 2);
     arena_put_cstr(da::MODE_W, "w", 2);
     arena_put_cstr(da::MODE_A, "a", 2);
@@ -147,7 +155,7 @@ void oi_init() {
 
 void startup() {
     cold();
-    if (autoload[0]) do_autoload();
+    if (autoload[0] && slots.open_startup_file) slots.open_startup_file();
 }
 
 void show_core() { out_printf("Core: %lu\n", (unsigned long)heap_free_bytes()); }
@@ -157,11 +165,7 @@ void cold() {
     st(da::RIGHT_MARGIN, 80);
     vm.ABORT_FLAG = 0;
     clear_quit();
-    Addr root = heap_alloc(ENTRY_SIZE, BlockKind::Entry);
-    if (!root) {
-        out_puts("ERROR - cold:malloc() unable to allocate memory!\n");
-        vw_exit(0);
-    }
+    Addr root = heap_alloc_or_exit(ENTRY_SIZE, BlockKind::Entry, "cold");
     vm.Name0 = CreateNFA("Name0");
     st(root + NFA, int32_t(vm.Name0));
     st(root + CFA, C_do_colon);
@@ -172,7 +176,7 @@ void cold() {
     st(da::IN, 0);
     vm.SP = vm.RS = 0;
     vm.STATE = 0;
-    vm.INPUT_SOURCE = 0;
+    run_cold_hooks();
     st(da::BASE, 10);
     init_vects();
     make_prims();
@@ -305,12 +309,14 @@ bool convert_number(Addr a, int32_t* value) {
 void read_next_line() {
     for (;;) {
         if (vm.READ_WA()) return;
-        if (vm.INPUT_SOURCE == 0) {
-            out_puts("End of File on STDIN\n");
-            vw_exit(0);
-        }
-        close_include();
+        // At the end of a file the source below goes on; at the end of the keyboard, the program.
+        if (!slots.close_source || !slots.close_source()) end_of_input();
     }
+}
+
+void end_of_input() {
+    out_puts("End of File on STDIN\n");
+    vw_exit(0);
 }
 
 int read_stdin() {

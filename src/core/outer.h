@@ -14,13 +14,18 @@ constexpr uint32_t AUTOLOAD_SIZE = 260;
 /** Name of the start-up script ("calc.app" unless the command line names one). */
 extern char autoload[AUTOLOAD_SIZE];
 
-/** Prepares the arena: the heap, the routine table, the constant mode texts. */
+/**
+ * Prepares the arena after the subsystems are installed: checks that every
+ * code is bound or reserved (a fault ends the program with status 1), sets
+ * the start-up name to "calc.app", makes the heap and writes the constant
+ * mode texts.
+ */
 void machine_init();
 /** The program: sets the file names from the command line, then runs oi_init. */
 int vw_main(int argc, char** argv);
 /** Runs start-up once, reports free memory, runs the outer interpreter. */
 void oi_init();
-/** Cold start, then opens the start-up script as the first source. */
+/** Cold start, then opens the start-up script as the first source (slots.open_startup_file). */
 void startup();
 /** Cold start: a new dictionary of built-in words and reset registers; the word "cold". */
 void cold();
@@ -58,8 +63,10 @@ void abort_F();
 /** The end: QUIT, ABORT and ABORT_FLAG raised. The word "bye". */
 void bye();
 
-/** The default refill: the current reader, closing ended source files. */
+/** The default refill: the current reader; an ended source file is closed (slots.close_source). */
 void read_next_line();
+/** The end of keyboard input: "End of File on STDIN" and the end of the program (status 0). */
+[[noreturn]] void end_of_input();
 /** The keyboard reader: prompts and reads one non-empty line into tib. */
 int read_stdin();
 /**
@@ -80,8 +87,12 @@ bool nest_enter();
 /** Leaves one level of native nesting. */
 void nest_leave();
 
-// Words.
+// ---- words ---------------------------------------------------------------------
+/** "pad" ( -- addr ). */
 void pad();
+/** ">in" ( -- addr ): the parse offset IN. */
 void to_in();
+/** "tib" ( -- addr ): the text input buffer. */
 void tib();
+/** "#tib" ( -- n ): characters in tib. */
 void num_tib();

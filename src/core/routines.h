@@ -1,30 +1,22 @@
 // routines.h - the table of native routines behind the code numbers.
 //
-// Running a code number is one indexed call. Numbers that are not bound to a
-// routine (0, numbers beyond the table, routines not built in) run
-// `bad_code`, which refuses them with a message and an abort.
+// Running a code number is one indexed call. Slot 0, and every slot that no
+// row of a word table binds (reserved codes included), holds `bad_code`,
+// which refuses the number; numbers beyond the table run slot 0.
 #pragma once
+#include <array>
+
 #include "core/codes.h"
 
 using Routine = void (*)();
 
-/** The table: one slot per code number, plus the refusal slot at CODE_COUNT. */
-extern Routine routines[CODE_COUNT + 1];
+/** The table: one slot per code number; filled by add_words (registry.h). */
+extern std::array<Routine, CODE_SLOTS> routines;
 
 /** Runs the routine of code number c. */
-inline void run_code(uint32_t c) { routines[c < CODE_COUNT ? c : CODE_COUNT](); }
+inline void run_code(uint32_t c) { routines[c < CODE_SLOTS ? c : 0](); }
 
-/** Binds routine r to code c. */
-void bind(Code c, Routine r);
+/** The routine of every unbound code: "Invalid code field" on the console, then the abort. */
+void bad_code();
 /** True when code c has a routine of its own. */
 bool is_bound(uint32_t c);
-/** Fills the table: every subsystem binds its routines. Called once at start. */
-void bind_all_routines();
-
-// Each subsystem binds the routines it implements.
-void bind_core();
-void bind_compiler();
-void bind_words();
-void bind_io();
-void bind_display();
-void bind_viewer();

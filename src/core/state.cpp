@@ -1,55 +1,43 @@
 // state.cpp - the machine record and the stack operations.
 #include "core/state.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "core/outer.h"
 #include "platform/console.h"
+#include "platform/process.h"
 
 Machine vm;
 
-void pushsp(int32_t v) {
-    if (vm.SP >= int32_t(da::PSTACK_CELLS)) {
-        error_msg("P Stack Overflow");
-        vm.SP = da::PSTACK_CELLS - 1;
+namespace {
+
+// One stack of `cells` cells at `base` with `depth` in use. A push on a full
+// stack reports and replaces the top cell; a pop of an empty one reports and
+// takes the bottom slot.
+inline void push_on(int32_t& depth, Addr base, int32_t cells, const char* overflow, int32_t v) {
+    if (depth >= cells) {
+        error_msg(overflow);
+        depth = cells - 1;
     }
-    st(ps_slot(vm.SP), v);
-    ++vm.SP;
+    st(base + 4 * Addr(depth), v);
+    ++depth;
 }
 
-int32_t popsp() {
-    if (--vm.SP < 0) {
-        error_msg("P Stack underflow.");
-        vm.SP = 0;
+inline Addr pop_from(int32_t& depth, Addr base, const char* underflow) {
+    if (--depth < 0) {
+        error_msg(underflow);
+        depth = 0;
     }
-    vm.R_addr = ld(ps_slot(vm.SP));
-    return vm.R_addr;
+    return base + 4 * Addr(depth);
 }
 
-void drop() {
-    if (--vm.SP < 0) {
-        error_msg("P Stack underflow.");
-        vm.SP = 0;
-    }
-}
+}  // namespace
 
-void pushrs(int32_t v) {
-    if (vm.RS >= int32_t(da::RSTACK_CELLS)) {
-        error_msg("R Stack Overflow");
-        vm.RS = da::RSTACK_CELLS - 1;
-    }
-    st(rs_slot(vm.RS), v);
-    ++vm.RS;
-}
-
-int32_t poprs() {
-    if (--vm.RS < 0) {
-        error_msg("R Stack underflow.");
-        vm.RS = 0;
-    }
-    return ld(rs_slot(vm.RS));
-}
+void pushsp(int32_t v) { push_on(vm.SP, da::PSTACK, da::PSTACK_CELLS, "P Stack Overflow", v); }
+int32_t popsp() { return ld(pop_from(vm.SP, da::PSTACK, "P Stack underflow.")); }
+void drop() { pop_from(vm.SP, da::PSTACK, "P Stack underflow."); }
+void pushrs(int32_t v) { push_on(vm.RS, da::RSTACK, da::RSTACK_CELLS, "R Stack Overflow", v); }
+int32_t poprs() { return ld(pop_from(vm.RS, da::RSTACK, "R Stack underflow.")); }
 
 void error_msg(const char* text) { con_printf("%s\n\r", text); }
 
@@ -63,8 +51,17 @@ bool check_addr(Addr a, uint32_t n) {
 bool check_cstr(Addr s, uint32_t limit, uint32_t* len) {
     if (!check_addr(s, 1)) return false;
     *len = arena_strlen(s);
-    uint64_t seen = std::min<uint64_t>(uint64_t(*len) + 1, limit);
+    uint64_t seen = uint64_t(*len) + 1 < limit ? uint64_t(*len) + 1 : limit;
     return check_addr(s, uint32_t(seen));
+}
+
+Addr heap_alloc_or_exit(uint32_t n, BlockKind kind, const char* who, const char* label,
+                        const char* name) {
+    Addr a = heap_alloc(n, kind);
+    if (a) return a;
+    out_printf("ERROR - %s:malloc() unable to allocate memory!\n", who);
+    if (label) out_printf("%s: %s\n\n", label, name);
+    vw_exit(0);
 }
 
 Addr writable_end(Addr a) {

@@ -58,7 +58,7 @@ constexpr uint32_t ENTRY_SIZE = 16;
 constexpr Addr NF_LEN = 0, NF_IMMEDIATE = 2, NF_SMUDGE = 4, NF_NAME = 6;
 constexpr uint32_t NAMEFIELD_SIZE = 10;
 
-/** The registers that live outside the arena. */
+/** Core's registers that live outside the arena (each subsystem keeps its own in its own record). */
 struct Machine {
     int32_t SP = 0;            // cells on the parameter stack
     int32_t RS = 0;            // cells on the return stack
@@ -67,12 +67,8 @@ struct Machine {
     Addr DP = 0;               // newest entry
     Addr DP0 = 0;              // root entry
     Addr Name0 = 0;            // root entry's name record
-    int32_t R_addr = 0;        // copy of the last cell popped
     int32_t STATE = 0;         // 0 interpreting, 1 compiling
     int32_t tib_len = 0;       // characters in tib
-    int32_t hld = 0;           // picture position in pad
-    int32_t signed_number = 0; // number given to <#
-    int32_t pfa_offset = 0;    // next free cell of the compile buffer
     volatile sig_atomic_t QUIT = 0;
     int32_t ABORT = 0;
     int32_t ABORT_FLAG = 0;
@@ -82,15 +78,8 @@ struct Machine {
     int32_t nest = 0;          // active nested interpreter calls (do_colon, outer, compile loops)
     int32_t outer_level = 0;   // active outer interpreters
     int32_t started = 0;
-    int32_t INPUT_SOURCE = 0;  // open source files; 0 = keyboard
-    int32_t this_file = 0;     // source slot the file readers read
-    int32_t file_eof = 0;      // a source file was closed at its end
-    int32_t fargc = 0, fargv = 0;
     int (*READ_WA)() = nullptr;    // reader of the current source
     void (*FREAD_WA)() = nullptr;  // refill that word calls
-    // Cached entries of the run-time words the compiler appends.
-    Addr LIT_WA = 0, ZERO_BRAN_WA = 0, BRANCH_WA = 0, QUOTE_WA = 0, DOT_QUOTE_WA = 0,
-         ABORT_QUOTE_WA = 0, DO_WA = 0, LOOP_WA = 0, PLUS_LOOP_WA = 0, DO_COMPILE_WA = 0;
 };
 
 extern Machine vm;
@@ -107,7 +96,7 @@ inline void clear_quit() { vm.QUIT = vm.unwind ? 1 : 0; }
 void pushsp(int32_t v);
 /** Pushes an address. */
 inline void pushsp_A(Addr a) { pushsp(int32_t(a)); }
-/** Pops a cell (copied into R_addr); on underflow reports and returns the bottom slot. */
+/** Pops a cell; on underflow reports "P Stack underflow." and returns the bottom slot. */
 int32_t popsp();
 /** Pops a cell as an address. */
 inline Addr popsp_A() { return Addr(popsp()); }
@@ -139,9 +128,10 @@ void error_msg(const char* text);
 bool check_addr(Addr a, uint32_t n);
 
 /**
- * Checks the zero-terminated string at s for a reader that stops after
- * `limit` bytes: the bytes it looks at must lie in the arena. Sets *len to
- * the string's length (which may exceed limit); false after the report.
+ * Checks the zero-terminated string at a script-given address s for a reader
+ * that stops after `limit` bytes: the bytes it looks at must lie in the arena.
+ * Sets *len to the string's length (which may exceed limit). When they do
+ * not, reports "Address out of range" and aborts; returns false.
  */
 bool check_cstr(Addr s, uint32_t limit, uint32_t* len);
 
@@ -155,6 +145,15 @@ bool check_cstr(Addr s, uint32_t limit, uint32_t* len);
 Addr writable_end(Addr a);
 
 /**
+ * Allocates n bytes of the heap for an object of the given kind. When there
+ * is no room, prints "ERROR - WHO:malloc() unable to allocate memory!\n"
+ * (then "LABEL: NAME\n\n" when a label is given) on standard output and ends
+ * the program with status 0.
+ */
+Addr heap_alloc_or_exit(uint32_t n, BlockKind kind, const char* who,
+                        const char* label = nullptr, const char* name = nullptr);
+
+/**
  * Prints v on standard output with a blank after it: unsigned lower-case
  * hexadecimal when BASE is 16, unsigned octal when it is 8, else signed
  * decimal.
@@ -162,5 +161,7 @@ Addr writable_end(Addr a);
 void print_cell(int32_t v);
 
 // ---- the words of this module ------------------------------------------------
+/** "depth" ( -- n ): the number of cells on the stack less one (an empty stack gives -1). */
 void depth();
+/** ".s" ( -- ): the cells, top first, as "." prints them; an empty stack: "Stack Empty" on the console. */
 void dot_s();

@@ -1,36 +1,44 @@
-// bind.cpp - binds the routines of console output and layout to their code numbers.
-#include "core/routines.h"
+// bind.cpp - the words of console output and layout: one row per word
+// (registry.h), and the default routines of the output vectors.
+#include "core/registry.h"
+#include "display/bind.h"
 #include "display/display.h"
 
-void bind_display() {
-    // words that call through a vector
-    bind(C_exec_cls, exec_cls);
-    bind(C_exec_key, exec_key);
-    bind(C_exec_type, exec_type);
-    bind(C_exec_bold_on, exec_bold_on);
-    bind(C_exec_bold_off, exec_bold_off);
-    bind(C_exec_verbatim, exec_verbatim);
-    bind(C_exec_display, exec_display);
-    bind(C_exec_center, exec_center);
-    bind(C_exec_gotoxy, exec_gotoxy);
-    bind(C_exec_next_line, exec_next_line);
-    bind(C_type_vector, type_vector);
-    // console routines and settings
-    bind(C_next_line, next_line);
-    bind(C_clrscr, clrscr);
-    bind(C_bold_on, bold_on);
-    bind(C_bold_off, bold_off);
-    bind(C_VW_wherey, VW_wherey);
-    bind(C_VW_wherex, VW_wherex);
-    bind(C_prim_gotoxy, prim_gotoxy);
-    bind(C_VW_prints, VW_prints);
-    bind(C_pause, pause_);
-    bind(C_left_margin, left_margin);
-    bind(C_right_margin, right_margin);
-    bind(C_marker, marker);
-    // layout
-    bind(C_simple_display, simple_display);
-    bind(C_highlight_display, highlight_display);
-    bind(C_SV_center, SV_center);
-    bind(C_verbatim_display, verbatim_display);
-}
+namespace {
+
+const WordRow display_words[] = {
+    // words that call through the output vectors
+    {"cls", 6, exec_cls},
+    {"key", 51, exec_key},
+    {"prints", C_VW_prints, VW_prints},
+    {"type", 74, exec_type},
+    {"bold_on", 185, exec_bold_on},
+    {"bold_off", 186, exec_bold_off},
+    {"verbatim", 187, exec_verbatim},
+    {"display", 188, exec_display},
+    {"center", 189, exec_center},
+    {"gotoxy", 190, exec_gotoxy},
+    {"next_line", 191, exec_next_line},
+    // the margins and the other console words
+    {"right_margin", 180, right_margin},
+    {"left_margin", 181, left_margin},
+    {"pause", 184, pause_},
+    {"type_vector", 201, type_vector},
+    {"marker", 202, marker},
+    // default routines of the output vectors
+    {nullptr, C_next_line, next_line},
+    {nullptr, C_clrscr, clrscr},
+    {nullptr, C_bold_off, bold_off},
+    {nullptr, C_bold_on, bold_on},
+    {nullptr, C_VW_wherey, VW_wherey},
+    {nullptr, C_VW_wherex, VW_wherex},
+    {nullptr, C_prim_gotoxy, prim_gotoxy},
+    {nullptr, C_SV_center, SV_center},
+    {nullptr, C_simple_display, simple_display},
+    {nullptr, C_highlight_display, highlight_display},
+    {nullptr, C_verbatim_display, verbatim_display},
+};
+
+}  // namespace
+
+void install_display() { add_words(display_words); }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/hooks.h"
+#include "core/engine.h"
 #include "core/outer.h"
 #include "display/display.h"
 #include "platform/console.h"
@@ -137,7 +137,7 @@ void verbatim_display() {
     std::string end(reinterpret_cast<const char*>(ptr(a + 1)), n < 256 ? n : 256);
     const char* line = reinterpret_cast<const char*>(ptr(da::TIB));
     for (;;) {
-        if (vm.unwind || !doc_read_line || !doc_read_line()) return;
+        if (vm.unwind || !slots.read_doc_line || !slots.read_doc_line()) return;
         std::string_view got(line, size_t(vm.tib_len));
         if (got == end) {
             vm.tib_len = 0;

@@ -1,37 +1,57 @@
-// bind.cpp - binds the routines of input sources, files, commands and sealed
-// scripts to their code numbers.
-#include "core/routines.h"
+// bind.cpp - the words of input sources, files, commands and sealed
+// scripts: one row per word (registry.h), and what io plugs into core.
+#include "core/engine.h"
+#include "core/registry.h"
 #include "io/io.h"
 
-void bind_io() {
-    bind(C_include, include);
-    bind(C_load, load);
-    bind(C_expect, expect);
-    bind(C_span, span);
+namespace {
 
-    bind(C_file_READ, file_READ);
-    bind(C_file_WRITE, file_WRITE);
-    bind(C_file_APPEND, file_APPEND);
-    bind(C_file_BINARY, file_BINARY);
-    bind(C_file_fopen, file_fopen);
-    bind(C_file_fclose, file_fclose);
-    bind(C_file_fflush, file_fflush);
-    bind(C_file_fgetc, file_fgetc);
-    bind(C_file_fgets, file_fgets);
-    bind(C_file_fputc, file_fputc);
-    bind(C_file_fputs, file_fputs);
-    bind(C_file_fcr, file_fcr);
-    bind(C_file_fputline, file_fputline);
-    bind(C_file_ftell, file_ftell);
-    bind(C_file_fseek, file_fseek);
-    bind(C_file_fread, file_fread);
-    bind(C_file_fwrite, file_fwrite);
+const WordRow io_words[] = {
+    // input sources
+    {"include", 170, include},
+    {"load", 114, load},
+    {"expect", 146, expect},
+    {"span", 128, span},
+    // file words
+    {"READ", 160, file_READ},
+    {"WRITE", 161, file_WRITE},
+    {"APPEND", 162, file_APPEND},
+    {"BINARY", 163, file_BINARY},
+    {"fopen", 147, file_fopen},
+    {"fclose", 148, file_fclose},
+    {"fflush", 154, file_fflush},
+    {"fgetc", 149, file_fgetc},
+    {"fgets", 150, file_fgets},
+    {"fputc", 151, file_fputc},
+    {"fputs", 152, file_fputs},
+    {"fcr", 153, file_fcr},
+    {"fputline", 159, file_fputline},
+    {"ftell", 155, file_ftell},
+    {"fseek", 156, file_fseek},
+    {"fread", 157, file_fread},
+    {"fwrite", 158, file_fwrite},
+    // operating-system commands
+    {"system", 17, do_system},
+    {"shell", 18, do_shell},
+    {"dir", 20, do_dir},
+    {"list", 19, do_list},
+    {"edit", 22, do_edit},
+    // sealed scripts
+    {"seal", 177, seal},
+};
 
-    bind(C_do_system, do_system);
-    bind(C_do_shell, do_shell);
-    bind(C_do_dir, do_dir);
-    bind(C_do_list, do_list);
-    bind(C_do_edit, do_edit);
+void reset_io() {
+    reset_sources();
+    reset_file_words();
+    reset_sealer();
+}
 
-    bind(C_seal, seal);
+}  // namespace
+
+void install_io() {
+    add_words(io_words);
+    slots.open_startup_file = do_autoload;
+    slots.close_source = close_include;
+    on_cold(forget_sources);
+    on_engine_reset(reset_io);
 }

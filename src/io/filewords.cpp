@@ -51,6 +51,13 @@ void transfer(Op op) {
 
 }  // namespace
 
+void reset_file_words() {
+    for (Stream*& s : streams) {
+        stream_close(s);
+        s = nullptr;
+    }
+}
+
 void file_READ() { pushsp_A(da::MODE_R); }
 void file_WRITE() { pushsp_A(da::MODE_W); }
 void file_APPEND() { pushsp_A(da::MODE_A); }

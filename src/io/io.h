@@ -16,6 +16,13 @@
 #include "io/sources.h"
 
 /**
+ * Installs input sources, files, commands and sealing: their words, the
+ * start-up file and source-closing slots, their part of the cold start and
+ * of the engine reset.
+ */
+void install_io();
+
+/**
  * Copies the zero-terminated text of the here buffer into out (cap bytes).
  * Returns false, with out holding the buffer cut to cap - 1 characters, when
  * the buffer holds no zero byte (a script wrote it by hand).
@@ -23,40 +30,91 @@
 bool here_text(char* out, size_t cap);
 
 // ---- words on input sources --------------------------------------------------
+/** "include" ( -- ): the file named by the next word becomes the current source (open_source). */
 void include();
+/** "load" ( -- ): does nothing. */
 void load();
+/**
+ * "expect" ( addr n -- ): reads up to n characters of one line of standard
+ * input to addr, a zero byte after them, their count in SPAN; the rest of a
+ * longer line is dropped. A count below 0 acts as 0. An area outside the
+ * arena is refused ("Address out of range", the abort) and nothing is read.
+ */
 void expect();
+/** "span" ( -- addr ): the cell SPAN. */
 void span();
 
 // ---- file words ( handles are small numbers; 0 is none ) ---------------------
+// A handle that names no open file makes its word push its failure result;
+// buffers outside the arena are refused ("Address out of range", the abort).
+
+/** Closes every file a script opened and frees its handle (engine reset). */
+void reset_file_words();
+/** "READ" ( -- addr ): the mode text "r". */
 void file_READ();
+/** "WRITE" ( -- addr ): the mode text "w". */
 void file_WRITE();
+/** "APPEND" ( -- addr ): the mode text "a". */
 void file_APPEND();
+/** "BINARY" ( -- addr ): the mode text "b". */
 void file_BINARY();
+/**
+ * "fopen" ( mode -- fh ): opens the file named in the here buffer, the
+ * lowest free handle of 32; 0 when it cannot be opened, all handles are in
+ * use, the mode is not a C mode text or the here buffer holds no zero byte.
+ */
 void file_fopen();
+/** "fclose" ( fh -- ). */
 void file_fclose();
+/** "fflush" ( fh -- ). */
 void file_fflush();
+/** "fgetc" ( fh -- ch ): the next byte sign-extended, -1 at the end. */
 void file_fgetc();
+/**
+ * "fgets" ( addr n fh -- len ): one line of at most n - 1 characters to
+ * addr + 1, counted at addr and zero-terminated; 0 at the end of the file
+ * (nothing written) or when n is 0 or less.
+ */
 void file_fgets();
+/** "fputc" ( ch fh -- ch' ): writes the low 8 bits of ch; -1 on failure. */
 void file_fputc();
+/** "fputs" ( s fh -- r ): writes the zero-terminated s; its last character, 0 when empty, -1 on failure. */
 void file_fputs();
+/** "fcr" ( fh -- r ): writes a line end; 10, or -1 on failure. */
 void file_fcr();
+/** "fputline" ( s fh -- r1 r2 ): fputs, then fcr. */
 void file_fputline();
+/** "ftell" ( fh -- pos ): the position, -1 on failure. */
 void file_ftell();
+/** "fseek" ( whence offset fh -- r ): 0 on success; -1 for an origin other than 0, 1 or 2. */
 void file_fseek();
+/** "fread" ( addr n fh -- count ): up to n (low 16 bits) bytes to addr. */
 void file_fread();
+/** "fwrite" ( addr n fh -- count ): n (low 16 bits) bytes from addr. */
 void file_fwrite();
 
 // ---- operating-system commands -----------------------------------------------
+// Command lines longer than 123 characters do not run.
+
+/** "system" ( -- ): runs the here text with /bin/sh; a here buffer without a zero byte runs nothing. */
 void do_system();
+/** "shell" ( -- ): "Type EXIT to return to QUILL...", an interactive $SHELL (or /bin/sh), then end_shell. */
 void do_shell();
+/** "dir" ( -- ): runs dir, then end_shell. */
 void do_dir();
+/**
+ * "list" ( -- ): writes the text file named by the next word on standard
+ * output; "ERROR: File NAME" when it cannot be opened. Ctrl-C stops it.
+ */
 void do_list();
+/** "edit" ( -- ): runs "emacs " and the here text, the command line built in pad. */
 void do_edit();
 /** Writes "[End]" and waits for one character of standard input. */
 void end_shell();
 
 // ---- sealed scripts -------------------------------------------------------------
+/** Closes a sealed file being written and forgets the line being assembled (engine reset). */
+void reset_sealer();
 /** The scramble: c combined with the mask (applied twice it gives c back). */
 int crypt_(int c);
 /** Scrambles line in place, appends an unscrambled newline, writes it to the sealed file. */

@@ -112,7 +112,7 @@ End seal_words(const char* script) {
     bool end_after_operand = false;  // ... of include: the line ends after it
     for (;;) {
         if (!next_word() || vm.QUIT) return End::Interrupted;
-        if (vm.file_eof) return End::Script;
+        if (sources.file_eof) return End::Script;
         char w[da::PAD_SIZE], item[da::PAD_SIZE + 1];
         counted_text(da::PAD, w);
         std::strcpy(item, w);
@@ -126,7 +126,7 @@ End seal_words(const char* script) {
             }
             if (std::strcmp(w, "(") == 0) {
                 if (!parse_word(')') || vm.QUIT) return End::Interrupted;
-                if (vm.file_eof) return End::Script;
+                if (sources.file_eof) return End::Script;
                 continue;
             }
             if (const Literal* lit = literal_of(w)) {
@@ -134,7 +134,7 @@ End seal_words(const char* script) {
                 append(lit->word);
                 append(" ");
                 if (!parse_word(lit->delim) || vm.QUIT) return End::Interrupted;
-                if (vm.file_eof) return End::Script;
+                if (sources.file_eof) return End::Script;
                 counted_text(da::PAD, item);
                 n = int(std::strlen(item));
                 item[n++] = lit->delim;
@@ -162,6 +162,11 @@ End seal_words(const char* script) {
 }
 
 }  // namespace
+
+void reset_sealer() {
+    stream_close(sealer.out);
+    sealer = Sealer();
+}
 
 int crypt_(int c) { return (c ^ MASK) & 0xFF; }
 
@@ -202,7 +207,7 @@ void seal() {
         return;
     }
     if (!open_source(script)) return;
-    int32_t level = vm.INPUT_SOURCE;   // the script's place in the source table
+    int32_t level = sources.INPUT_SOURCE;   // the script's place in the source table
     sealer = Sealer();
     sealer.out = stream_open(sealed, "w");
     if (!sealer.out) {
@@ -220,7 +225,7 @@ void seal() {
     if (end != End::Script) {
         // Stopped early: the script is not read on as source text, and no
         // incomplete copy is left behind.
-        if (vm.INPUT_SOURCE == level) close_include();
+        if (sources.INPUT_SOURCE == level) close_include();
         std::remove(sealed);
     } else if (!written) {
         out_printf("File write error: %s\n", sealed);

@@ -10,18 +10,10 @@
 #include "io/io.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/process.h"
+
+Sources sources;
 
 namespace {
-
-constexpr int SOURCE_SLOTS = 2;
-
-struct Sources {
-    Stream* FD[SOURCE_SLOTS] = {};
-    int (*reader[SOURCE_SLOTS])() = {};
-};
-
-Sources src;
 
 char* tib_text() { return reinterpret_cast<char*>(ptr(da::TIB)); }
 
@@ -42,9 +34,9 @@ void prefer_sealed_copy() {
 }  // namespace
 
 int read_source(bool sealed) {
-    vm.file_eof = 0;
+    sources.file_eof = 0;
     vm.tib_len = 0;
-    Stream* s = src.FD[vm.this_file];
+    Stream* s = sources.FD[sources.this_file];
     char* line = tib_text();
     while (vm.tib_len == 0) {
         st(da::IN, 0);
@@ -71,10 +63,7 @@ int read_include() { return read_source(false); }
 
 void read_file_line() {
     if (vm.READ_WA()) return;
-    if (vm.INPUT_SOURCE == 0) {
-        out_puts("End of File on STDIN\n");
-        vw_exit(0);
-    }
+    if (sources.INPUT_SOURCE == 0) end_of_input();
     close_include();
     // tib now holds a one-character line of a zero byte with IN at its start:
     // the parser takes it as a word and stops there, instead of skipping on
@@ -86,25 +75,25 @@ void read_file_line() {
 }
 
 bool open_source(const char* name) {
-    if (vm.INPUT_SOURCE >= SOURCE_SLOTS) {
+    if (sources.INPUT_SOURCE >= SOURCE_SLOTS) {
         // Both slots are taken: refuse rather than lose a source.
         out_puts("Too many files open\n");
         abort_F();
         return false;
     }
-    vm.this_file = vm.INPUT_SOURCE;
+    sources.this_file = sources.INPUT_SOURCE;
     Stream* s = stream_open(name, "r");
-    src.FD[vm.INPUT_SOURCE] = s;
-    ++vm.INPUT_SOURCE;
+    sources.FD[sources.INPUT_SOURCE] = s;
+    ++sources.INPUT_SOURCE;
     if (s) {
         vm.READ_WA = read_include;
-        src.reader[vm.this_file] = read_include;
+        sources.reader[sources.this_file] = read_include;
     } else {
         out_printf("File open error: %s\n", name);
-        --vm.INPUT_SOURCE;
-        if (vm.INPUT_SOURCE > 0) vm.this_file = vm.INPUT_SOURCE - 1;
+        --sources.INPUT_SOURCE;
+        if (sources.INPUT_SOURCE > 0) sources.this_file = sources.INPUT_SOURCE - 1;
     }
-    if (vm.INPUT_SOURCE > 1) {
+    if (sources.INPUT_SOURCE > 1) {
         out_puts("Too many files open\n");
         abort_F();
     }
@@ -114,25 +103,36 @@ bool open_source(const char* name) {
 }
 
 void set_source_reader(int (*reader)()) {
-    if (vm.INPUT_SOURCE <= 0) return;
+    if (sources.INPUT_SOURCE <= 0) return;
     vm.READ_WA = reader;
-    src.reader[vm.this_file] = reader;
+    sources.reader[sources.this_file] = reader;
 }
 
-void close_include() {
-    if (vm.INPUT_SOURCE <= 0) return;
-    --vm.INPUT_SOURCE;
-    stream_close(src.FD[vm.INPUT_SOURCE]);
-    src.FD[vm.INPUT_SOURCE] = nullptr;
-    if (vm.INPUT_SOURCE > 0) {
-        vm.this_file = vm.INPUT_SOURCE - 1;
-        vm.READ_WA = src.reader[vm.this_file];
+bool close_include() {
+    if (sources.INPUT_SOURCE <= 0) return false;
+    --sources.INPUT_SOURCE;
+    stream_close(sources.FD[sources.INPUT_SOURCE]);
+    sources.FD[sources.INPUT_SOURCE] = nullptr;
+    if (sources.INPUT_SOURCE > 0) {
+        sources.this_file = sources.INPUT_SOURCE - 1;
+        vm.READ_WA = sources.reader[sources.this_file];
     } else {
         vm.READ_WA = read_stdin;
     }
     st(da::IN, 1);
     vm.tib_len = 0;
-    vm.file_eof = 1;
+    sources.file_eof = 1;
+    return true;
+}
+
+void forget_sources() { sources.INPUT_SOURCE = 0; }
+
+void reset_sources() {
+    for (Stream*& s : sources.FD) {
+        stream_close(s);
+        s = nullptr;
+    }
+    sources = Sources();
 }
 
 void base_fn(const char* name, char* base, int base_cap, char* ext, int ext_cap) {

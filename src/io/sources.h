@@ -5,6 +5,22 @@
 // its own reader, so closing a file gives the file below it back its reader.
 // A third open while both slots are taken is refused.
 #pragma once
+#include <cstdint>
+
+struct Stream;
+
+constexpr int SOURCE_SLOTS = 2;
+
+/** The source table and its registers. */
+struct Sources {
+    Stream* FD[SOURCE_SLOTS] = {};
+    int (*reader[SOURCE_SLOTS])() = {};
+    int32_t INPUT_SOURCE = 0;   // open source files; 0: the keyboard
+    int32_t this_file = 0;      // slot the file readers read
+    int32_t file_eof = 0;       // a source file was closed at its end
+};
+
+extern Sources sources;
 
 /**
  * Makes the named file the current source; the rest of the current line is
@@ -13,12 +29,21 @@
  * followed); false when it could not be opened or both slots were taken.
  */
 bool open_source(const char* name);
-/** Closes the current source file; the previous source becomes current. */
-void close_include();
+/**
+ * Closes the current source file; the previous source becomes current (the
+ * keyboard after the last file). False, doing nothing, when the keyboard is
+ * the current source. Fills slots.close_source.
+ */
+bool close_include();
+/** Part of every cold start: the table counts no source (the files stay open). */
+void forget_sources();
+/** Closes every file of the table and empties it (engine reset). */
+void reset_sources();
 /** Gives the current source file its reader (the sealed start-up script's). */
 void set_source_reader(int (*reader)());
 /**
- * Opens the start-up script named in autoload as the first source. When
+ * Opens the start-up script named in autoload as the first source (fills
+ * slots.open_startup_file). When
  * NAME.app does not exist and NAME.bin does, NAME.bin is opened instead; a
  * name whose extension is "bin" in any case is read with the sealed reader.
  */

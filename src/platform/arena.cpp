@@ -46,6 +46,11 @@ void arena_put_cstr(Addr a, const char* text, uint32_t cap) {
     stb(a + n, 0);
 }
 
+void arena_reset() {
+    std::memset(arena, 0, sizeof arena);
+    heap_init(0, 0);
+}
+
 void heap_init(Addr start, Addr end) {
     Heap& h = heap();
     h.free_blocks.clear();

@@ -72,6 +72,8 @@ void arena_put_cstr(Addr a, const char* text, uint32_t cap);
 /** What a heap block holds; lets execute and forget recognise their objects. */
 enum class BlockKind : uint8_t { Entry, NameRecord, NameText, List, Data, String, Other };
 
+/** Zeroes the whole arena and forgets every heap block (engine reset). */
+void arena_reset();
 /** Makes [start, end) the heap and forgets every block. */
 void heap_init(Addr start, Addr end);
 /** Allocates n bytes (rounded up to 4), zero-filled; returns 0 when no room. */

@@ -140,6 +140,21 @@ void console_init() {
     }
 }
 
+void console_reset() {
+    Console& c = C();
+    ScreenSink* sink = c.screen.sink;
+    c.screen = Screen();
+    c.screen.sink = sink;
+    if (c.plain) {
+        c.plain->line = 1;
+        c.plain->col = 1;
+    }
+    if (c.term) {
+        c.term->known = false;
+        c.term->cur_bold = !c.screen.bold;   // forces the attribute out again
+    }
+}
+
 void console_flush() {
     Console& c = C();
     if (!c.stdout_via_model) std::fflush(stdout);

@@ -18,6 +18,11 @@ struct Screen;
 
 /** Chooses the sink and sets the terminal up. Call once, before any output. */
 void console_init();
+/**
+ * Blank model, cursor home, normal intensity, nothing scrolled; the sink
+ * starts afresh at the model's cursor (engine reset). Pending output stays.
+ */
+void console_reset();
 /** Ends the console: plain sink ends its line; terminal is restored. Idempotent. */
 void console_shutdown();
 /** Gives the terminal back to a child process (flushes first). */
@@ -41,26 +46,43 @@ void console_note_echo(const char* text, size_t n);
 /** The screen model (for the cursor-reading words and tests). */
 Screen& console_screen();
 
-// Direct console output.
+// ---- direct console output: at the cursor, with the current intensity ----
+
+/** Writes c (a line feed keeps the column). */
 void con_putc(int c);
+/** Writes n bytes. */
 void con_write(const char* s, size_t n);
+/** Writes a zero-terminated text. */
 void con_puts(const char* s);
+/** Writes formatted text (at most 1023 bytes of it). */
 void con_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+/** Moves the cursor to column x, row y (1-based); a position outside the window is ignored. */
 void con_gotoxy(int x, int y);
+/** The cursor's column, 1 to 80. */
 int con_wherex();
+/** The cursor's row, 1 to 25. */
 int con_wherey();
+/** Clears the window and homes the cursor. */
 void con_clrscr();
+/** Clears from the cursor to the end of its row. */
 void con_clreol();
+/** High intensity for what follows. */
 void con_highvideo();
+/** Normal intensity for what follows. */
 void con_lowvideo();
 
-// Standard output.
+// ---- standard output: teletype semantics ("\n" also returns, TAB expands) ----
+
+/** Writes c. */
 void out_putc(int c);
+/** Writes n bytes. */
 void out_write(const char* s, size_t n);
+/** Writes a zero-terminated text. */
 void out_puts(const char* s);
+/** Writes formatted text (at most 1023 bytes of it). */
 void out_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// Tests: render all console output as a plain stream kept in memory.
+/** Tests: renders all console output as a plain stream kept in memory, from a blank model. */
 void console_capture_start();
 /** Returns (and clears) what was rendered since the last call. */
 std::string console_capture_take();

@@ -145,6 +145,13 @@ void kbd_init() {
     }
 }
 
+void kbd_reset() {
+    Keyboard& k = K();
+    k.start = k.end = 0;
+    k.at_eof = false;
+    k.pending_scan = -1;
+}
+
 bool kbd_is_terminal() { return K().tty; }
 
 void kbd_before_child() {

@@ -18,6 +18,8 @@ constexpr int SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73, SCAN_LEFT = 75, SCAN
 
 /** Notes whether standard input is a terminal. */
 void kbd_init();
+/** Empties the buffer and forgets a pending scan code and the end of input (engine reset). */
+void kbd_reset();
 /** True when standard input is a terminal. */
 bool kbd_is_terminal();
 /**

@@ -19,6 +19,7 @@ struct PlainSink : ScreenSink {
     int col = 1;           // ... and the column the next byte lands in
 
     explicit PlainSink(const Screen* s) : screen(s) {}
+    // ScreenSink: only characters write anything.
     void on_char(int x, int y, uint8_t c, bool bold) override;
     void on_scroll() override {}
     void on_clear() override {}

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/arena.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 
@@ -130,6 +131,15 @@ void platform_init(void (*on_interrupt)()) {
         sw.sa_flags = SA_RESTART;
         sigaction(SIGWINCH, &sw, nullptr);
     }
+}
+
+void platform_reset() {
+    arena_reset();
+    console_reset();
+    kbd_reset();
+    interrupt_pending = 0;
+    resized = 0;
+    continued = 0;
 }
 
 void platform_after_signals() {

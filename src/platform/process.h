@@ -13,6 +13,14 @@ extern volatile sig_atomic_t interrupt_pending;
 void platform_init(void (*on_interrupt)());
 
 /**
+ * Brings the platform's per-run state back to the start (engine reset): the
+ * arena zeroed and its heap empty, the console model blank with the cursor
+ * home, the keyboard's buffer empty, no signal pending. The choice of sink,
+ * the terminal's modes and the signal handlers stay.
+ */
+void platform_reset();
+
+/**
  * Acts on what signal handlers noted: a terminal resize (SIGWINCH), or a
  * continue after Ctrl-Z, when the cursor is asked for again. Called before
  * and around keyboard reads.

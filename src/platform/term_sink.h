@@ -22,6 +22,7 @@ struct TermSink : ScreenSink {
     bool cur_bold = false;
 
     TermSink(const Screen* s, int terminal_fd) : screen(s), fd(terminal_fd) {}
+    // ScreenSink: each change drawn with ANSI sequences, kept in `out` until sync.
     void on_char(int x, int y, uint8_t c, bool bold) override;
     void on_scroll() override;
     void on_clear() override;

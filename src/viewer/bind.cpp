@@ -1,23 +1,37 @@
-// bind.cpp - binds the routines of the document viewer to their code numbers
-// and sets the viewer up at the engine's start.
-#include "core/hooks.h"
-#include "core/routines.h"
+// bind.cpp - the words of the document viewer: one row per word
+// (registry.h), the line reader the display borrows, and the viewer's part
+// of the engine reset.
+#include "core/engine.h"
+#include "core/registry.h"
+#include "viewer/bind.h"
 #include "viewer/viewer.h"
 
-void bind_viewer() {
-    viewer_reset();
-    doc_read_line = X_read_next_line;
-    bind(C_sgml_file, sgml_file);
-    bind(C_sviewer, sviewer);
-    bind(C_new_line_flag, new_line_flag);
-    bind(C_fmt_flag, fmt_flag);
-    bind(C_read_into, read_into);
-    bind(C_clear_read, clear_read);
-    bind(C_this_field, this_field);
-    bind(C_curr_cit, curr_cit);
-    bind(C_mark_position, mark_position);
-    bind(C_seek_mark, seek_mark);
-    bind(C_next_mark, next_mark);
-    bind(C_prev_mark, prev_mark);
-    bind(C_simple_find, simple_find);
+namespace {
+
+const WordRow viewer_words[] = {
+    // the viewer loop
+    {"sgml_file", 178, sgml_file},
+    {"sviewer", 179, sviewer},
+    // the tokenizer's flags and text field
+    {"new_line_flag", 182, new_line_flag},
+    {"fmt_flag", 183, fmt_flag},
+    {"read_into", 192, read_into},
+    {"clear_read", 193, clear_read},
+    {"this_field", 194, this_field},
+    // marks
+    {"curr_cit", 195, curr_cit},
+    {"mark_position", 196, mark_position},
+    {"seek_mark", 197, seek_mark},
+    {"next_mark", 198, next_mark},
+    {"prev_mark", 199, prev_mark},
+    // search
+    {"simple_find", 200, simple_find},
+};
+
+}  // namespace
+
+void install_viewer() {
+    add_words(viewer_words);
+    slots.read_doc_line = X_read_next_line;
+    on_engine_reset(viewer_reset);
 }

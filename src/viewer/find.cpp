@@ -7,7 +7,7 @@
 // string in bold.
 #include <cstring>
 
-#include "core/hooks.h"
+#include "core/engine.h"
 #include "core/outer.h"
 #include "core/routines.h"
 #include "core/state.h"

@@ -1,7 +1,6 @@
 // state.cpp - the viewer's state record.
 #include "viewer/state.h"
 
-#include "core/hooks.h"
 #include "platform/files.h"
 
 ViewerState V;
@@ -9,5 +8,4 @@ ViewerState V;
 void viewer_reset() {
     if (V.fd_in) stream_close(V.fd_in);
     V = ViewerState();
-    search_string[0] = 0;
 }

@@ -1,9 +1,10 @@
 // state.h - the document viewer's state record.
 //
 // The tokenizer's machine and buffers, the open document, the mark table and
-// the last search string. It lives as long as the program: the viewer, a
-// second viewer run and a cold start all find it as it was left; only the
-// engine's start (viewer_reset) sets it up.
+// the last non-empty search entry. It lives as long as the program: the
+// viewer, a second viewer run and a cold start all find it as it was left;
+// only the engine reset (viewer_reset, added with on_engine_reset) sets it
+// up again.
 #pragma once
 #include <cstdint>
 
@@ -37,5 +38,5 @@ struct ViewerState {
 
 extern ViewerState V;
 
-/** The engine's start: closes a document left open and sets the record up. */
+/** The viewer's part of the engine reset: closes a document left open and sets the record up. */
 void viewer_reset();

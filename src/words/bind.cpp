@@ -1,109 +1,125 @@
-// bind.cpp - binds the routines of the primitive words to their code numbers.
-#include "core/routines.h"
+// bind.cpp - the primitive words: one row per word (registry.h), and what
+// they add to the engine reset.
+#include "core/engine.h"
+#include "core/registry.h"
 #include "words/words.h"
 
-void bind_words() {
+namespace {
+
+const WordRow primitive_words[] = {
     // stack
-    bind(C_dup, dup_);
-    bind(C_query_dup, query_dup);
-    bind(C_two_dup, two_dup);
-    bind(C_swap, swap);
-    bind(C_over, over);
-    bind(C_rot, rot);
-    bind(C_minus_rot, minus_rot);
-    bind(C_roll, roll);
-    bind(C_pick, pick);
+    {"dup", 61, dup_},
+    {"?dup", 106, query_dup},
+    {"2dup", 62, two_dup},
+    {"swap", 60, swap},
+    {"over", 123, over},
+    {"rot", 59, rot},
+    {"-rot", 65, minus_rot},
+    {"roll", 125, roll},
+    {"pick", 124, pick},
     // memory
-    bind(C_fetch, fetch);
-    bind(C_store, store);
-    bind(C_plus_store, plus_store);
-    bind(C_c_fetch, c_fetch);
-    bind(C_c_store, c_store);
-    bind(C_count, count);
-    bind(C_cmove, cmove);
-    bind(C_cmove_up, cmove_up);
-    bind(C_fill, fill_);
-    // characters; key and c_type are the defaults of key_vect and type_vect
-    bind(C_key, key);
-    bind(C_c_type, c_type);
-    bind(C_query_terminal, query_terminal);
-    bind(C_emit, emit);
-    bind(C_cr, cr);
-    bind(C_space, space);
-    bind(C_spaces, spaces);
+    {"@", 69, fetch},
+    {"!", 67, store},
+    {"+!", 100, plus_store},
+    {"c@", 68, c_fetch},
+    {"c!", 66, c_store},
+    {"count", 95, count},
+    {"cmove", 108, cmove},
+    {"cmove>", 109, cmove_up},
+    {"fill", 110, fill_},
+    // characters; key and c_type are the default routines of key_vect and type_vect
+    {nullptr, C_key, key},
+    {nullptr, C_c_type, c_type},
+    {"?terminal", 176, query_terminal},
+    {"emit", 50, emit},
+    {"cr", 49, cr},
+    {"space", 126, space},
+    {"spaces", 127, spaces},
     // arithmetic
-    bind(C_plus, plus);
-    bind(C_minus, minus);
-    bind(C_star, star);
-    bind(C_slash, slash);
-    bind(C_mod, mod);
-    bind(C_slash_mod, slash_mod);
-    bind(C_star_slash, star_slash);
-    bind(C_star_slash_mod, star_slash_mod);
-    bind(C_one_plus, one_plus);
-    bind(C_one_minus, one_minus);
-    bind(C_two_plus, two_plus);
-    bind(C_two_minus, two_minus);
-    bind(C_two_slash, two_slash);
-    bind(C_abs, abs_);
-    bind(C_negate, negate);
-    bind(C_max, max_);
-    bind(C_min, min_);
+    {"+", 58, plus},
+    {"-", 57, minus},
+    {"*", 64, star},
+    {"/", 63, slash},
+    {"mod", 117, mod},
+    {"/mod", 102, slash_mod},
+    {"*/", 99, star_slash},
+    {"*/mod", 101, star_slash_mod},
+    {"1+", 37, one_plus},
+    {"1-", 38, one_minus},
+    {"2+", 39, two_plus},
+    {"2-", 40, two_minus},
+    {"2/", 41, two_slash},
+    {"abs", 107, abs_},
+    {"negate", 118, negate},
+    {"max", 115, max_},
+    {"min", 116, min_},
     // comparison and logic
-    bind(C_less, less);
-    bind(C_greater, greater);
-    bind(C_equal, equal);
-    bind(C_u_less, u_less);
-    bind(C_u_greater, u_greater);
-    bind(C_zero_less, zero_less);
-    bind(C_zero_greater, zero_greater);
-    bind(C_zero_equal, zero_equal);
-    bind(C_and, and_);
-    bind(C_or, or_);
-    bind(C_xor, xor_);
-    bind(C_not, not_);
-    bind(C_decimal, decimal);
-    bind(C_hex, hex);
-    bind(C_binary, binary);
-    bind(C_base, base);
+    {"<", 56, less},
+    {">", 55, greater},
+    {"=", 54, equal},
+    {"u<", 53, u_less},
+    {"u>", 52, u_greater},
+    {"0<", 34, zero_less},
+    {"0>", 35, zero_greater},
+    {"0=", 36, zero_equal},
+    {"and", 122, and_},
+    {"or", 120, or_},
+    {"xor", 121, xor_},
+    {"not", 119, not_},
+    {"decimal", 103, decimal},
+    {"hex", 104, hex},
+    {"binary", 105, binary},
+    {"base", 33, base},
     // double numbers
-    bind(C_d_plus, d_plus);
-    bind(C_d_minus, d_minus);
-    bind(C_d_less, d_less);
-    bind(C_dnegate, dnegate);
-    bind(C_um_star, um_star);
-    bind(C_um_slash_mod, um_slash_mod);
-    // number formatting; dot is also the default of dot_vect
-    bind(C_less_sharp, less_sharp);
-    bind(C_sharp, sharp);
-    bind(C_sharp_s, sharp_s);
-    bind(C_hold, hold);
-    bind(C_sign, sign);
-    bind(C_sharp_greater, sharp_greater);
-    bind(C_dot, dot);
-    bind(C_u_dot, u_dot);
-    bind(C_query, query);
+    {"d+", 171, d_plus},
+    {"d-", 172, d_minus},
+    {"d<", 173, d_less},
+    {"dnegate", 174, dnegate},
+    {"um*", 131, um_star},
+    {"um/mod", 132, um_slash_mod},
+    // number formatting; dot is also the default routine of dot_vect
+    {"<#", 25, less_sharp},
+    {"#", 26, sharp},
+    {"#s", 28, sharp_s},
+    {"hold", 29, hold},
+    {"sign", 30, sign},
+    {"#>", 27, sharp_greater},
+    {".", C_dot, dot},
+    {"u.", 130, u_dot},
+    {"?", 175, query},
     // strings
-    bind(C_C_strcmp, C_strcmp);
-    bind(C_C_strncmp, C_strncmp);
-    bind(C_C_strcpy, C_strcpy);
-    bind(C_C_strncpy, C_strncpy);
-    bind(C_C_strcat, C_strcat);
-    bind(C_C_strncat, C_strncat);
-    bind(C_C_strlen, C_strlen);
-    bind(C_C_atol, C_atol);
-    bind(C_C_toupper, C_toupper);
-    bind(C_C_tolower, C_tolower);
-    bind(C_to_counted, to_counted);
-    bind(C_to_null, to_null);
-    bind(C_null_to_counted, null_to_counted);
-    bind(C_dash_trailing, dash_trailing);
+    {"strcmp", 8, C_strcmp},
+    {"strncmp", 7, C_strncmp},
+    {"strcpy", 12, C_strcpy},
+    {"strncpy", 11, C_strncpy},
+    {"strcat", 10, C_strcat},
+    {"strncat", 9, C_strncat},
+    {"strlen", 13, C_strlen},
+    {"atol", 16, C_atol},
+    {"toupper", 14, C_toupper},
+    {"tolower", 15, C_tolower},
+    {">counted", 167, to_counted},
+    {">null", 168, to_null},
+    {"null->counted", 169, null_to_counted},
+    {"-trailing", 143, dash_trailing},
     // system and diagnostics
-    bind(C_dump, dump);
-    bind(C_time, time_);
-    bind(C_argc, argc);
-    bind(C_argv, argv);
-    bind(C_forth_83, forth_83);
-    bind(C_forth, forth);
-    bind(C_prim_printf, prim_printf);
+    {"dump", 44, dump},
+    {"time", 166, time_},
+    {"argc", 164, argc},
+    {"argv", 165, argv},
+    {"forth-83", 112, forth_83},
+    {"forth", 111, forth},
+    {"printf", 24, prim_printf},
+};
+
+void reset_words() {
+    reset_picture();
+    reset_system_words();
+}
+
+}  // namespace
+
+void install_words() {
+    add_words(primitive_words);
+    on_engine_reset(reset_words);
 }

@@ -13,21 +13,31 @@ namespace {
 
 constexpr int32_t PICTURE_END = 80;   // byte of pad that takes the first character
 
+// The registers of the picture being built.
+struct Picture {
+    int32_t hld = 0;             // index in pad of the next free byte
+    int32_t signed_number = 0;   // the number given to <#
+};
+
+Picture pic;
+
 void hold_char(int32_t ch) {
-    if (vm.hld < 1 || vm.hld > PICTURE_END) return;
-    stb(da::PAD + Addr(vm.hld), ch);
-    --vm.hld;
+    if (pic.hld < 1 || pic.hld > PICTURE_END) return;
+    stb(da::PAD + Addr(pic.hld), ch);
+    --pic.hld;
 }
 
 }  // namespace
 
+void reset_picture() { pic = Picture(); }
+
 void less_sharp() {
     drop();
     int32_t n = popsp();
-    vm.signed_number = n;
+    pic.signed_number = n;
     pushsp(n < 0 ? int32_t(0u - uint32_t(n)) : n);
     pushsp(0);
-    vm.hld = PICTURE_END;
+    pic.hld = PICTURE_END;
 }
 
 // BASE is read unsigned; 0 and 1 would divide by zero or never shrink the
@@ -53,13 +63,13 @@ void hold() { hold_char(popsp()); }
 
 void sign() {
     drop();
-    if (vm.signed_number < 0) hold_char('-');
+    if (pic.signed_number < 0) hold_char('-');
 }
 
 void sharp_greater() {
     drop();
     drop();
-    int32_t h = vm.hld < 0 ? 0 : vm.hld > PICTURE_END ? PICTURE_END : vm.hld;
+    int32_t h = pic.hld < 0 ? 0 : pic.hld > PICTURE_END ? PICTURE_END : pic.hld;
     pushsp_A(da::PAD + Addr(h) + 1);
     pushsp(PICTURE_END - h);
 }

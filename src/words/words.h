@@ -14,6 +14,9 @@
 
 #include "platform/arena.h"
 
+/** Installs the primitive words and the reset of their records. */
+void install_words();
+
 // ---- stack.cpp: rearranging the parameter stack ---------------------------------
 
 /** "dup" ( x -- x x ). An empty stack is reported as an underflow and stays empty. */
@@ -150,6 +153,8 @@ void hold();
 void sign();
 /** "#>" ( u h -- addr len ): the finished picture in pad. */
 void sharp_greater();
+/** Forgets the picture being built (engine reset). */
+void reset_picture();
 /** "." ( n -- ): "%lx " in BASE 16, "%lo " in BASE 8, else "%ld ", on standard output. */
 void dot();
 /** "u." ( n -- ): signed decimal, no blank. */
@@ -193,6 +198,8 @@ bool null_to_counted(Addr s, Addr buf);
 void dump();
 /** "time" ( -- ): the local date and time, "Sat Jan 01 00:00:00 2000" and a newline. */
 void time_();
+/** Sets fargc and fargv back to 0 (engine reset). */
+void reset_system_words();
 /** "argc" ( -- n ): the cell fargc. */
 void argc();
 /** "argv" ( -- addr ): the cell fargv. */

@@ -8,10 +8,7 @@
 
 namespace {
 
-using Case = SessionCase;
-
-
-const Case cases[] = {
+const SessionCase cases[] = {
     {"definition_over_several_lines", ": three\n  1\n  2 3 ;\nthree .s\n",
      "\nV-Weaver> \nV-Weaver> \nV-Weaver> \nV-Weaver> 3 2 1 "},
     {"dot_quote_writes_on_the_console", ": hi .\" Hello, world\" ;\nhi\n",
@@ -32,16 +29,11 @@ const Case cases[] = {
     {"abort_in_a_definition_goes_on", ": ab 1 abort 2 .s ;\nab\n",
      "\nV-Weaver> \nV-Weaver> Aborted\n\n2 1 "},
     {"bye_in_a_definition_stops_it", ": b 1 .s bye 2 .s ;\nb\n1 .s\n", "\nV-Weaver> \nV-Weaver> 1 \n"},
+    {"allot_beyond_the_heap_ends_the_program", ": x ;\n2000000000 allot\n1 .s\n",
+     "\nV-Weaver> \nV-Weaver> ERROR - allot:malloc() unable to allocate memory!\n"},
 };
 
-class CompilerSession : public ::testing::TestWithParam<Case> {};
-
-TEST_P(CompilerSession, PrintsWhatTheWordsSay) {
-    EXPECT_EQ(session(GetParam().input), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, CompilerSession, ::testing::ValuesIn(cases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Compiler, Session, ::testing::ValuesIn(cases), CaseName());
 
 TEST(FullStack, WordsAreStillFoundWith63And64CellsOnTheStack) {
     for (int cells : {63, 64}) {
@@ -51,7 +43,7 @@ TEST(FullStack, WordsAreStillFoundWith63And64CellsOnTheStack) {
         std::string out = session(input + ".s\n");
         std::string flat;
         for (char c : out) if (c != '\n') flat += c;
-        EXPECT_EQ(flat, "V-Weaver> " + expected) << cells << " cells";
+        EXPECT_EQ("\n" + flat, kPrompt + expected) << cells << " cells";
     }
 }
 
@@ -85,9 +77,7 @@ TEST(Script, DefinitionsInAScriptFile) {
                   ": count3 3 0 do i loop ;\n"
                   "greet count3 .s\n"}};
     RunResult r = run_vweaver(run);
-    EXPECT_EQ(r.out,
-              "\nBuild primitives...\n...Done\n\nV-Weaver> Core: N\nHi from the script2 1 0 \n"
-              "V-Weaver> Read Error\nEnd of File on STDIN\n");
+    EXPECT_EQ(r.out, kStarted + "Hi from the script2 1 0 " + kEndOfInput);
 }
 
 }  // namespace

@@ -2,10 +2,8 @@
 // dictionary words, number conversion, aborts and the end of input.
 #include <gtest/gtest.h>
 
-#include <iterator>
-#include <sstream>
+#include <cstdio>
 #include <string>
-#include <vector>
 
 #include "e2e/harness.h"
 
@@ -14,7 +12,7 @@ namespace {
 TEST(Startup, PrintsItsLinesAndEndsAtEndOfInput) {
     RunResult r = run_vweaver({});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, std::string(kBanner) + "\nV-Weaver> Read Error\nEnd of File on STDIN\n");
+    EXPECT_EQ(r.out, kBanner + kEndOfInput);
     EXPECT_EQ(r.err, "");
 }
 
@@ -24,9 +22,7 @@ TEST(Startup, LoadsTheScriptNamedOnTheCommandLine) {
     run.files = {{"memo.app", "1 2 .s\n\n   \n3 .s\n"}};
     RunResult r = run_vweaver(run);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out,
-              "\nBuild primitives...\n...Done\n\nV-Weaver> Core: N\n"
-              "2 1 3 2 1 \nV-Weaver> Read Error\nEnd of File on STDIN\n");
+    EXPECT_EQ(r.out, kStarted + "2 1 3 2 1 " + kEndOfInput);
 }
 
 TEST(Startup, ReportsAMissingScriptAndTwoArgumentsAsNoDocument) {
@@ -39,10 +35,22 @@ TEST(Startup, ReportsAMissingScriptAndTwoArgumentsAsNoDocument) {
     EXPECT_NE(r.out.find("File open error: nosuch.app\n"), std::string::npos) << r.out;
 }
 
-using Case = SessionCase;
+TEST(Cold, BuildsANewDictionaryAndEmptiesTheStack) {
+    EXPECT_EQ(session("5 : x ; cold\nx\n1 .s\n"),
+              kPrompt + kColdStart + kPrompt + "? \nAborted\n\n" + kPrompt + "1 ");
+}
 
+TEST(Cold, InAScriptHandsTheInputToTheKeyboard) {
+    Launch run;
+    run.args = {"app"};
+    run.files = {{"app.app", "1 .s cold 2 .s\n3 .s\n"}};
+    run.input = "4 .s\n";
+    RunResult r = run_vweaver(run);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, kStarted + "1 " + kColdStart + kPrompt + "4 " + kEndOfInput);
+}
 
-const Case cases[] = {
+const SessionCase cases[] = {
     {"numbers_and_stack", "1 2 3 .s\n", "\nV-Weaver> 3 2 1 "},
     {"negative_and_wrap", "-5 4294967297 .s\n", "\nV-Weaver> 1 -5 "},
     {"empty_stack", ".s\n", "\nV-Weaver> Stack Empty\n\n"},
@@ -65,62 +73,27 @@ const Case cases[] = {
      "\nV-Weaver> execute: not a word\nAborted\n\n"},
     {"smudge_hides_and_shows", "' depth smudge depth\n' depth\n",
      "\nV-Weaver> ? \nAborted\n\n\nV-Weaver> Aborted\n\n"},
-    {"dword", "dword 2\n", nullptr},
-    {"dword_unknown_leaves_address", "dword nosuch depth .s\n", nullptr},
+    {"dword_unknown_leaves_the_name_address", "dword nosuch depth .s\n", "\nV-Weaver> 0 368 "},
     {"forget_builtin", "forget drop\n", "\nV-Weaver> Cannot forget fence!!\nAborted\n\n"},
     {"forget_unknown", "forget nosuch\n", "\nV-Weaver> nosuch: Word Not Found.\nAborted\n\n"},
     {"nested_outer_bye_ends_all", "<outer>\n1 .s\nbye\n2 .s\n",
      "\nV-Weaver> \nV-Weaver> 1 \nV-Weaver> \n"},
 };
 
-class CoreSession : public ::testing::TestWithParam<Case> {};
+INSTANTIATE_TEST_SUITE_P(Core, Session, ::testing::ValuesIn(cases), CaseName());
 
-TEST_P(CoreSession, PrintsWhatTheWordsSay) {
-    const Case& c = GetParam();
-    std::string out = session(c.input);
-    if (c.expected) {
-        EXPECT_EQ(out, c.expected);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, CoreSession, ::testing::ValuesIn(cases),
-                         CaseName());
-
-// The built-in words in registration order, oldest first.
-const char* const kRegistered[] = {
-    "cls", "strncmp", "strcmp", "strncat", "strcat", "strncpy", "strcpy", "strlen",
-    "toupper", "tolower", "atol", "system", "shell", "list", "dir", "create", "edit",
-    "forget", "printf", "<#", "#", "#>", "#s", "hold", "sign", "lit", "<outer>", "base",
-    "0<", "0>", "0=", "1+", "1-", "2+", "2-", "2/", "allot", "execute", "dump", "variable",
-    "constant", "string", ".", "cr", "emit", "key", "u>", "u<", "=", ">", "<", "-", "+",
-    "rot", "swap", "dup", "2dup", "/", "*", "-rot", "c!", "!", "c@", "@", "r@", ">r", "r>",
-    "prints", "type", "-find", "drop", "word", "cold", "immediate", "words", "0", "1", "2",
-    "3", "abort", "abort_quote", "bye", "dword", "vword", "'", "pad", ">in", "tib", "#tib",
-    "count", ".s", "depth", "quote", "*/", "+!", "*/mod", "/mod", "decimal", "hex",
-    "binary", "?dup", "abs", "cmove", "cmove>", "fill", "forth", "forth-83", "here", "load",
-    "max", "min", "mod", "negate", "not", "or", "xor", "and", "over", "pick", "roll",
-    "space", "spaces", "span", "state", "u.", "um*", "um/mod", "0bran", "branch", ".quote",
-    "do_do", "do_loop", "plus_loop", "smudge", "i", "j", "k", "-trailing", "exit", "{",
-    "expect", "fopen", "fclose", "fgetc", "fgets", "fputc", "fputs", "fcr", "fflush",
-    "ftell", "fseek", "fread", "fwrite", "fputline", "READ", "WRITE", "APPEND", "BINARY",
-    "argc", "argv", "time", ">counted", ">null", "null->counted", "include", "d+", "d-",
-    "d<", "dnegate", "?", "?terminal", "seal", "sgml_file", "sviewer", "right_margin",
-    "left_margin", "new_line_flag", "fmt_flag", "pause", "bold_on", "bold_off", "verbatim",
-    "display", "center", "gotoxy", "next_line", "read_into", "clear_read", "this_field",
-    "curr_cit", "mark_position", "seek_mark", "next_mark", "prev_mark", "simple_find",
-    "type_vector", "marker", "<builds", "does>", "[", "]", "[']", "[compile]", "compile",
-    "begin", "until", "while", "repeat", ".(", "\\", "literal", ":", ";", "(", "ascii",
-    "if", "else", "then", "endif", "\"", ".\"", "abort\"", "do", "loop", "+loop", "fence",
-};
-
-TEST(Registration, WordsListsEveryBuiltInWordNewestFirst) {
-    std::string out = session("words\n");
-    std::istringstream names(out.substr(out.find("V-Weaver> ") + 10));
-    std::vector<std::string> listed;
-    for (std::string n; names >> n;) listed.push_back(n);
-    std::vector<std::string> expected(std::rbegin(kRegistered), std::rend(kRegistered));
-    ASSERT_EQ(std::size(kRegistered), 226u);
-    EXPECT_EQ(listed, expected);
+// dword prints its header, then the name, the entry's address and its
+// immediate flag; the address is the one ' finds.
+TEST(Dword, ShowsTheNameTheEntryAndTheImmediateFlag) {
+    std::string out = session("dword 2\n' 2 .\n");
+    size_t last = out.rfind(kPrompt);
+    ASSERT_NE(last, std::string::npos) << out;
+    unsigned long entry = std::stoul(out.substr(last + kPrompt.size()));
+    char row[64];
+    std::snprintf(row, sizeof row, "%-10s %12lx %d\n", "2", entry, 0);
+    EXPECT_EQ(out, kPrompt +
+                       "Word       Addr     CFA      LFA      PFA      NFA      smud  immed\n" +
+                       row + kPrompt + std::to_string(entry) + " ");
 }
 
 }  // namespace

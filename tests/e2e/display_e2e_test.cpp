@@ -6,10 +6,8 @@
 
 namespace {
 
-using Case = SessionCase;
-
 // 30 string s: a buffer that parsing leaves alone (unlike pad).
-const Case cases[] = {
+const SessionCase cases[] = {
     {"colon_definition_as_type",
      ": t2 drop drop .\" [X]\" ;\n' t2 type_vector ! 30 string s s 3 type s prints\n",
      "\nV-Weaver> \nV-Weaver> [X][X]"},
@@ -35,10 +33,6 @@ const Case cases[] = {
      "\nV-Weaver> 1 80 0 5 "},
 };
 
-class ConsoleWords : public ::testing::TestWithParam<Case> {};
-
-TEST_P(ConsoleWords, Transcript) { EXPECT_EQ(session(GetParam().input), GetParam().expected); }
-
-INSTANTIATE_TEST_SUITE_P(Cases, ConsoleWords, ::testing::ValuesIn(cases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Display, Session, ::testing::ValuesIn(cases), CaseName());
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace {
 
 std::string example(const std::string& name) {
-    std::ifstream in(std::string(VWEAVER_EXAMPLES) + "/" + name, std::ios::binary);
+    std::ifstream in(std::string(VW_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -23,12 +23,10 @@ TEST(Examples, MemoShowsItsTitleCentredAndItsParagraph) {
     run.files = {{"memo.app", example("memo.app")}, {"memo.sgm", example("memo.sgm")}};
     run.input = "2 3 + .\n";
     RunResult r = run_vweaver(run);
-    EXPECT_EQ(r.out,
-              "\nBuild primitives...\n...Done\n\nV-Weaver> Core: N\n"
-              "                              Quarterly report\n"
-              "Sales rose by ten percent this year.\n"
-              "\nV-Weaver> 5 "
-              "\nV-Weaver> Read Error\nEnd of File on STDIN\n");
+    EXPECT_EQ(r.out, kStarted +
+                         "                              Quarterly report\n"
+                         "Sales rose by ten percent this year.\n" +
+                         kPrompt + "5 " + kEndOfInput);
     EXPECT_EQ(r.status, 0);
 }
 

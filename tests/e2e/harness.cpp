@@ -1,4 +1,5 @@
-// harness.cpp - process plumbing for the end-to-end tests.
+// harness.cpp - process plumbing for the end-to-end tests, and the one test
+// that every table of prompt sessions runs.
 #include "e2e/harness.h"
 
 #include <cerrno>
@@ -15,12 +16,6 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-
-const char* const kBanner =
-    "No document specified...\n"
-    "\nBuild primitives...\n...Done\n"
-    "\nV-Weaver> File open error: calc.app\n"
-    "Core: N\n";
 
 namespace {
 
@@ -170,22 +165,32 @@ RunResult run_vweaver(const Launch& run) {
     return r;
 }
 
-std::string session(const std::string& input,
-                    const std::vector<std::pair<std::string, std::string>>& files) {
+std::string session(const std::string& input, const Files& files) {
     Launch run;
     run.input = input;
     run.files = files;
     RunResult r = run_vweaver(run);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     std::string out = r.out;
-    std::string banner = kBanner;
-    if (out.compare(0, banner.size(), banner) == 0) {
-        out.erase(0, banner.size());
+    if (out.compare(0, kBanner.size(), kBanner) == 0) {
+        out.erase(0, kBanner.size());
     } else {
         ADD_FAILURE() << "unexpected start-up lines:\n" << out;
     }
-    static const std::string tail = "\nV-Weaver> Read Error\nEnd of File on STDIN\n";
+    const std::string& tail = kEndOfInput;
     if (out.size() >= tail.size() && out.compare(out.size() - tail.size(), tail.size(), tail) == 0)
         out.erase(out.size() - tail.size());
     return out;
+}
+
+std::string without_prompts(std::string text) {
+    for (size_t at; (at = text.find(kPrompt)) != std::string::npos;) text.erase(at, kPrompt.size());
+    return text;
+}
+
+TEST_P(Session, PrintsWhatTheWordsSay) {
+    const SessionCase& c = GetParam();
+    ASSERT_NE(c.expected, nullptr) << "every row says what its input prints";
+    std::string out = session(c.input, c.files);
+    EXPECT_EQ(c.prompts ? out : without_prompts(out), c.expected) << c.input;
 }

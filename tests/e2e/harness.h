@@ -7,9 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+/** Files to create: name, contents. */
+using Files = std::vector<std::pair<std::string, std::string>>;
+
 struct Launch {
     std::vector<std::string> args;                             // after the program name
-    std::vector<std::pair<std::string, std::string>> files;    // name, contents
+    Files files;                                               // in the directory it starts in
     std::string input;                                         // standard input
     int timeout_seconds = 20;
     bool stdin_from_file = false;                              // input as a file, not a pipe
@@ -28,22 +33,38 @@ struct RunResult {
 /** Runs vweaver. */
 RunResult run_vweaver(const Launch& run);
 
+// What the program prints at start-up and at the end of its input. Inline
+// variables: tables in other files may use them in their initialisers.
+
+/** The prompt, as it shows before each line read. */
+inline const std::string kPrompt = "\nV-Weaver> ";
+/** What the cold start prints: the registration lines and the first prompt. */
+inline const std::string kColdStart = "\nBuild primitives...\n...Done\n" + kPrompt;
+/** The start-up lines of a run whose start-up script opened. */
+inline const std::string kStarted = kColdStart + "Core: N\n";
 /** The start-up lines of a run without arguments and without calc.app. */
-extern const char* const kBanner;
+inline const std::string kBanner =
+    "No document specified...\n" + kColdStart + "File open error: calc.app\nCore: N\n";
+/** What the end of standard input at the prompt prints. */
+inline const std::string kEndOfInput = kPrompt + "Read Error\nEnd of File on STDIN\n";
 
 /**
  * Runs `input` at the prompt (no arguments, no calc.app) and returns what
- * follows the start-up lines, with the closing "Read Error" / "End of File"
- * lines removed when present. Each prompt shows as "\nV-Weaver> ".
+ * follows the start-up lines, with the closing kEndOfInput removed when
+ * present. Each prompt shows as kPrompt.
  */
-std::string session(const std::string& input,
-                    const std::vector<std::pair<std::string, std::string>>& files = {});
+std::string session(const std::string& input, const Files& files = {});
 
-/** One row of a table of prompt sessions: input typed, what follows the start-up lines. */
+/** The text without its prompts. */
+std::string without_prompts(std::string text);
+
+/** One row of a table of prompt sessions. */
 struct SessionCase {
     const char* name;
-    const char* input;
-    const char* expected;
+    const char* input;        // typed at the prompt
+    const char* expected;     // what follows the start-up lines
+    Files files = {};         // created in the directory the program starts in
+    bool prompts = true;      // false: compared without the prompts
 };
 
 inline void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.name; }
@@ -53,3 +74,11 @@ struct CaseName {
     template <typename Info>
     std::string operator()(const Info& info) const { return info.param.name; }
 };
+
+/**
+ * The one fixture for tables of SessionCase rows: a test file instantiates
+ * it on its table, INSTANTIATE_TEST_SUITE_P(Core, Session, ValuesIn(rows),
+ * CaseName()). Each row runs its input and compares what follows the
+ * start-up lines with its expectation.
+ */
+class Session : public ::testing::TestWithParam<SessionCase> {};

@@ -12,83 +12,77 @@
 
 namespace {
 
-using Files = std::vector<std::pair<std::string, std::string>>;
-
-struct Case {
-    const char* name;
-    const char* input;
-    Files files;
-    const char* expected;   // what follows the start-up lines
-};
-
-const Case cases[] = {
+const SessionCase cases[] = {
     {"include_chain",
      "include a.app 5 .s\n.s\n",
-     {{"a.app", "1 .s\ninclude b.app 99 .s\n2 .s\n"},
-      {"b.app", "10 .s\ninclude c.app\n11 .s\n"},
-      {"c.app", "77 .s\n"}},
      "\nV-Weaver> 1 Too many files open\nAborted\n\n"
      "10 Too many files open\nAborted\n\n"
-     "11 2 11 \nV-Weaver> 2 11 "},
+     "11 2 11 \nV-Weaver> 2 11 ",
+     {{"a.app", "1 .s\ninclude b.app 99 .s\n2 .s\n"},
+      {"b.app", "10 .s\ninclude c.app\n11 .s\n"},
+      {"c.app", "77 .s\n"}}},
     {"include_missing_file",
      "include nosuch.app 1 .s\n2 .s\n",
-     {},
      "\nV-Weaver> File open error: nosuch.app\n\nV-Weaver> 2 "},
     {"include_dos_script_by_upper_case_name",
      "include DOS.APP\n.s\n",
-     {{"dos.app", "1 2\r\n.s\r\n\x1a" "3 .s\r\n"}},
-     "\nV-Weaver> 2 1 \nV-Weaver> 2 1 "},
+     "\nV-Weaver> 2 1 \nV-Weaver> 2 1 ",
+     {{"dos.app", "1 2\r\n.s\r\n\x1a" "3 .s\r\n"}}},
     {"last_line_without_line_end",
      "include x.app\n",
-     {{"x.app", "\n\n1\n  2 .s"}},
-     "\nV-Weaver> 2 1 "},
+     "\nV-Weaver> 2 1 ",
+     {{"x.app", "\n\n1\n  2 .s"}}},
     {"list",
      "list a.txt\nlist empty.txt\nlist nosuch.txt\n1 .s\n",
-     {{"a.txt", "first line\r\n" + std::string(200, 'x') + "\nno end"}, {"empty.txt", ""}},
      "\nV-Weaver> first line\n"
      "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n"
      "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n"
      "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n"
-     "no end\nV-Weaver> \nV-Weaver> ERROR: File nosuch.txt\n\nV-Weaver> 1 "},
+     "no end\nV-Weaver> \nV-Weaver> ERROR: File nosuch.txt\n\nV-Weaver> 1 ",
+     {{"a.txt", "first line\r\n" + std::string(200, 'x') + "\nno end"}, {"empty.txt", ""}}},
     {"system_runs_a_command_line",
      "{ echo hi;echo there} system 1 .s\n",
-     {},
      "\nV-Weaver> hi\nthere\n1 "},
     {"list_leaves_the_here_buffer_alone_at_end_of_file",
      "{ keepme} list empty.txt here strlen . list two.txt here strlen .\n",
-     {{"empty.txt", ""}, {"two.txt", "1\nab\n"}},
-     "\nV-Weaver> 6 1\nab\n3 "},
-    {"list_refuses_a_directory", "list / 1 .s\n", {}, "\nV-Weaver> ERROR: File /\n1 "},
-    {"pending_line_end_goes_before_a_command", "5 . cr { echo hi} system\n", {},
-     "\nV-Weaver> 5 \nhi\n"},
-    {"refused_seal_drops_the_rest_of_its_line", "{ s1.bin} seal 5 .\n6 .\n",
-     {{"s1.bin", ""}},
-     "\nV-Weaver> Cannot seal s1.bin onto itself\n\nV-Weaver> 6 "},
+     "\nV-Weaver> 6 1\nab\n3 ",
+     {{"empty.txt", ""}, {"two.txt", "1\nab\n"}}},
+    {"list_refuses_a_directory", "list / 1 .s\n", "\nV-Weaver> ERROR: File /\n1 "},
+    {"pending_line_end_goes_before_a_command", "5 . cr { echo hi} system\n", "\nV-Weaver> 5 \nhi\n"},
+    {"refused_seal_drops_the_rest_of_its_line",
+     "{ s1.bin} seal 5 .\n6 .\n",
+     "\nV-Weaver> Cannot seal s1.bin onto itself\n\nV-Weaver> 6 ",
+     {{"s1.bin", ""}}},
     {"dir_lists_and_pauses",
      "dir\n\n1 .s\n",
-     {{"only.txt", ""}},
-     "\nV-Weaver> only.txt\n[End]\nV-Weaver> 1 "},
+     "\nV-Weaver> only.txt\n[End]\nV-Weaver> 1 ",
+     {{"only.txt", ""}}},
 };
 
 // show ( addr n -- ) writes n characters from addr with emit.
 // buf: 80 bytes that parsing leaves alone (unlike pad).
 #define SHOW ": show 0 do dup i + c@ emit loop drop ; 80 string buf\n"
 
-const Case input_cases[] = {
+const SessionCase input_cases[] = {
     {"expect_cuts_a_long_line",
-     SHOW "buf 5 expect span @ . buf 5 show buf 5 + c@ .\nabcdefgh\n1 .s\n", {},
+     SHOW "buf 5 expect span @ . buf 5 show buf 5 + c@ .\nabcdefgh\n1 .s\n",
      "\nV-Weaver> \nV-Weaver> 5 abcde0 \nV-Weaver> 1 "},
-    {"expect_short_line", SHOW "buf 10 expect span @ . buf 3 show\nxyz\n", {},
+    {"expect_short_line",
+     SHOW "buf 10 expect span @ . buf 3 show\nxyz\n",
      "\nV-Weaver> \nV-Weaver> 3 xyz"},
-    {"expect_zero_consumes_a_line", SHOW "7 buf c! buf 0 expect span @ . buf c@ .\nignored\n2 .s\n", {},
+    {"expect_zero_consumes_a_line",
+     SHOW "7 buf c! buf 0 expect span @ . buf c@ .\nignored\n2 .s\n",
      "\nV-Weaver> \nV-Weaver> 0 0 \nV-Weaver> 2 "},
-    {"expect_negative_count_is_zero", SHOW "buf -3 expect span @ .\nignored\n2 .s\n", {},
+    {"expect_negative_count_is_zero",
+     SHOW "buf -3 expect span @ .\nignored\n2 .s\n",
      "\nV-Weaver> \nV-Weaver> 0 \nV-Weaver> 2 "},
-    {"expect_at_end_of_input", SHOW "buf 10 expect span @ . buf 2 show\nab", {},
+    {"expect_at_end_of_input",
+     SHOW "buf 10 expect span @ . buf 2 show\nab",
      "\nV-Weaver> \nV-Weaver> 2 ab"},
-    {"expect_outside_the_arena", "16777200 100 expect 9 .s\n3 .s\n", {},
+    {"expect_outside_the_arena",
+     "16777200 100 expect 9 .s\n3 .s\n",
      "\nV-Weaver> Address out of range\nAborted\n\n\nV-Weaver> 3 "},
-    {"load_does_nothing", "1 load .s\n", {}, "\nV-Weaver> 1 "},
+    {"load_does_nothing", "1 load .s\n", "\nV-Weaver> 1 "},
     {"file_words_write_and_read_back",
      SHOW
      "{ notes.txt} WRITE fopen constant out\n"
@@ -97,7 +91,6 @@ const Case input_cases[] = {
      "{ NOTES.TXT} READ fopen constant in\n"
      "buf 80 in fgets . buf count show in fgetc . in fgetc .\n"
      "2 0 in fseek . in ftell . in fclose in fgetc . 0 fgetc .\n",
-     {},
      "\nV-Weaver> \nV-Weaver> \nV-Weaver> 10 101 100 "
      "\nV-Weaver> first line\nsecond"
      "\nV-Weaver> "
@@ -105,22 +98,8 @@ const Case input_cases[] = {
      "\nV-Weaver> 0 17 -1 -1 "},
 };
 
-class IoSession : public ::testing::TestWithParam<Case> {};
-
-TEST_P(IoSession, PrintsWhatTheWordsSay) {
-    const Case& c = GetParam();
-    std::string out = session(c.input, c.files);
-    if (c.expected) {
-        EXPECT_EQ(out, c.expected);
-    } else {
-        ADD_FAILURE() << out;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, IoSession, ::testing::ValuesIn(cases),
-                         CaseName());
-INSTANTIATE_TEST_SUITE_P(Input, IoSession, ::testing::ValuesIn(input_cases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Io, Session, ::testing::ValuesIn(cases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Input, Session, ::testing::ValuesIn(input_cases), CaseName());
 
 TEST(Commands, AChildReadsOnFromAFileOnStandardInput) {
     Launch run;
@@ -177,8 +156,7 @@ TEST(SealedStartup, SealedCopyPrintsWhatTheOriginalPrints) {
     seal_run.files = {{"app.app", kApp}};
     seal_run.input = "{ app.app} seal\n";
     RunResult sealing = run_vweaver(seal_run);
-    EXPECT_EQ(sealing.out, std::string(kBanner) +
-                               "\nV-Weaver> \nV-Weaver> Read Error\nEnd of File on STDIN\n");
+    EXPECT_EQ(sealing.out, kBanner + kPrompt + kEndOfInput);
     std::string sealed = sealing.file("app.bin");
     ASSERT_FALSE(sealed.empty());
     EXPECT_EQ(sealed.find("greet"), std::string::npos) << "the copy is scrambled";
@@ -191,8 +169,7 @@ TEST(SealedStartup, SealedCopyPrintsWhatTheOriginalPrints) {
 
 TEST(SealedStartup, ThePlainScriptWinsWhenBothExist) {
     RunResult r = start("app", {{"app.app", "1 .s\n"}, {"app.bin", "\x2b\x3a\n"}});
-    EXPECT_EQ(r.out, "\nBuild primitives...\n...Done\n\nV-Weaver> Core: N\n1 "
-                     "\nV-Weaver> Read Error\nEnd of File on STDIN\n");
+    EXPECT_EQ(r.out, kStarted + "1 " + kEndOfInput);
 }
 
 TEST(SealedStartup, MissingBothNamesThePlainScript) {
@@ -202,8 +179,7 @@ TEST(SealedStartup, MissingBothNamesThePlainScript) {
 
 TEST(Startup, ReadsADosScriptUpToItsByte26) {
     RunResult r = start("dos", {{"dos.app", "1 2\r\n.s\r\n\x1a" "3 .s\r\n"}}, "4 .s\n");
-    EXPECT_EQ(r.out, "\nBuild primitives...\n...Done\n\nV-Weaver> Core: N\n2 1 "
-                     "\nV-Weaver> 4 2 1 \nV-Weaver> Read Error\nEnd of File on STDIN\n");
+    EXPECT_EQ(r.out, kStarted + "2 1 " + kPrompt + "4 2 1 " + kEndOfInput);
 }
 
 }  // namespace
@@ -230,11 +206,10 @@ TEST(Calculator, LoadsWithoutAnArgumentAndItsWordsWork) {
                 "hex ff .dec 10 .s\nhelp\nbye\n";
     RunResult r = run_vweaver(run);
     EXPECT_EQ(r.status, 0);
-    std::string start = "No document specified...\n\nBuild primitives...\n...Done\n"
-                        "\nV-Weaver> Core: N\n"
-                        "vweaver calculator: type help for its words, bye to leave."
-                        "\nV-Weaver> 144 27 30 8 ff 377 10 "
-                        "\nV-Weaver> 255 10 a \nV-Weaver> \nType numbers";
+    std::string start = "No document specified...\n" + kStarted +
+                        "vweaver calculator: type help for its words, bye to leave." + kPrompt +
+                        "144 27 30 8 ff 377 10 " + kPrompt + "255 10 a " + kPrompt +
+                        "\nType numbers";
     EXPECT_EQ(r.out.substr(0, start.size()), start) << r.out;
     EXPECT_NE(r.out.find("  bye           leave vweaver\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Aborted"), std::string::npos) << r.out;

@@ -22,8 +22,6 @@ const std::string kApp =
     "  if drop else seek_mark then drop ;\n"
     ": <m> mark_position .\" [\" curr_cit ? key act curr_cit ? .\" ]\" ;\n";
 
-const char* const kStart = "\nBuild primitives...\n...Done\n\nV-Weaver> Core: N\n";
-
 // Sections S0 to S4, each opened by <m> on a line of its own.
 std::string sections(const std::string& eol = "\n") {
     std::string doc = "intro" + eol;
@@ -49,8 +47,8 @@ std::string run_marks(const std::string& doc, const std::string& keys) {
     RunResult r = run_vweaver(run);
     EXPECT_EQ(r.status, 0);
     std::string out = r.out;
-    if (out.compare(0, std::string(kStart).size(), kStart) != 0) return "unexpected start: " + out;
-    out.erase(0, std::string(kStart).size());
+    if (out.compare(0, kStarted.size(), kStarted) != 0) return "unexpected start: " + out;
+    out.erase(0, kStarted.size());
     return out.substr(0, out.find('|'));   // up to the end of the viewer run
 }
 
@@ -172,7 +170,7 @@ TEST(Search, ASuccessfulSearchHighlightsFromThenOn) {
                  {"doc.sgm", "<m>\n<d>D0</d>\n<m>\n<d>D1</d>\n<m>\n<d>D2</d>\n<end>\n"}};
     run.input = "xsD1\nkx";
     RunResult r = run_vweaver(run);
-    std::string out = r.out.substr(std::string(kStart).size());
+    std::string out = r.out.substr(kStarted.size());
     EXPECT_EQ(out.substr(0, out.find("\nV-Weaver>")),
               "[1 1 ]D0\n        [2 " + kSearchRow + "D1\n  Found D1" + std::string(29, ' ') +
                   "Press any key to continue\n2 ]D1\n\n[3 3 ]D2\n\n");

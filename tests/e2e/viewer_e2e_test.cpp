@@ -19,9 +19,6 @@ const std::string kPrelude =
     ": </p> buf show .\" |\" clear_read ;\n"
     ": <end> bye ;\n";
 
-const char* const kStart = "\nBuild primitives...\n...Done\n\nV-Weaver> Core: N\n";
-const char* const kKeyboardEnd = "\nV-Weaver> Read Error\nEnd of File on STDIN\n";
-
 struct ViewerCase {
     const char* name;
     std::string app;        // after the prelude; "sviewer" is added as its last line
@@ -41,13 +38,12 @@ RunResult run_doc(const std::string& app, const std::string& doc, const std::str
 
 // What follows the start-up lines, without the keyboard's end.
 std::string after_start(std::string out) {
-    std::string start = kStart;
-    if (out.compare(0, start.size(), start) != 0) {
+    if (out.compare(0, kStarted.size(), kStarted) != 0) {
         ADD_FAILURE() << "unexpected start-up lines:\n" << out;
         return out;
     }
-    out.erase(0, start.size());
-    std::string tail = kKeyboardEnd;
+    out.erase(0, kStarted.size());
+    const std::string& tail = kEndOfInput;
     if (out.size() >= tail.size() && out.compare(out.size() - tail.size(), tail.size(), tail) == 0)
         out.erase(out.size() - tail.size());
     return out;

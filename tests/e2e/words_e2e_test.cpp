@@ -10,12 +10,10 @@
 
 namespace {
 
-using Case = SessionCase;
-
 const char* const kDumpHeader =
     "Address   00 01 02 03 04 05 06 07  08 09 0a 0b 0c 0d 0e 0f  ********  ********\n";
 
-const Case cases[] = {
+const SessionCase cases[] = {
     // number conversion outside base 10
     {"hex_minus_anywhere", "hex ff -ff f-f .s\n", "\nV-Weaver> ffffff01 ffffff01 ff "},
     {"hex_bad_digit", "hex g 1\n.s\n",
@@ -57,30 +55,22 @@ const Case cases[] = {
      "\nV-Weaver> Quill is not Forth-83 Compatable.\n\n7 "},
 };
 
-class WordsSession : public ::testing::TestWithParam<Case> {};
-
-TEST_P(WordsSession, PrintsWhatTheWordsSay) {
-    const Case& c = GetParam();
-    EXPECT_EQ(session(c.input), c.expected) << c.input;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, WordsSession, ::testing::ValuesIn(cases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Words, Session, ::testing::ValuesIn(cases), CaseName());
 
 TEST(Dump, ShowsWholeRowsUnderTheHeader) {
     // tib holds the line itself; tib is at arena offset 0x70.
     EXPECT_EQ(session("tib 17 dump\n"),
-              std::string("\nV-Weaver> \n") + kDumpHeader +
+              kPrompt + "\n" + kDumpHeader +
                   "00000070> 74 69 62 20 31 37 20 64  75 6d 70 00 00 00 00 00  tib 17 d  ump.....\n"
                   "00000080> 00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00  ........  ........\n");
-    EXPECT_EQ(session("tib 0 dump\n"), std::string("\nV-Weaver> \n") + kDumpHeader);
+    EXPECT_EQ(session("tib 0 dump\n"), kPrompt + "\n" + kDumpHeader);
 }
 
 TEST(Dump, ShowsEveryByteValue) {
     std::string in;
     for (int i = 0; i < 16; ++i) in += std::to_string(i * 17) + " " + std::to_string(200000 + i) + " c! ";
     std::string out = session(in + "\n200000 1 dump\n");
-    EXPECT_EQ(out, std::string("\nV-Weaver> \nV-Weaver> \n") + kDumpHeader +
+    EXPECT_EQ(out, kPrompt + kPrompt + "\n" + kDumpHeader +
                        "00030d40> 00 11 22 33 44 55 66 77  88 99 aa bb cc dd ee ff  ..\"3DUfw  ........\n");
 }
 
@@ -101,10 +91,9 @@ bool is_date_line(const std::string& text) {
 }
 
 TEST(Time, PrintsTheLocalDateAndTime) {
-    const std::string prompt = "\nV-Weaver> ";
     std::string out = session("time\n");
-    ASSERT_EQ(out.substr(0, prompt.size()), prompt);
-    EXPECT_TRUE(is_date_line(out.substr(prompt.size()))) << out;
+    ASSERT_EQ(out.substr(0, kPrompt.size()), kPrompt);
+    EXPECT_TRUE(is_date_line(out.substr(kPrompt.size()))) << out;
 }
 
 }  // namespace

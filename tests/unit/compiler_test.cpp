@@ -5,16 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "compiler/compiler.h"
 #include "core/dict.h"
 #include "core/state.h"
 #include "unit/support.h"
 
 namespace {
-
-Addr entry_of(const char* name) {
-    int16_t flag;
-    return find_entry(name, int(std::strlen(name)), &flag);
-}
 
 // The cells of a colon definition's list, up to and including the terminator.
 std::vector<int32_t> list_of(const char* name) {
@@ -28,13 +24,6 @@ std::vector<int32_t> list_of(const char* name) {
     return cells;
 }
 
-std::vector<int32_t> stack() {
-    std::vector<int32_t> s;
-    for (int32_t i = 0; i < vm.SP; ++i) s.push_back(ld(ps_slot(i)));
-    return s;
-}
-
-using Cells = std::vector<int32_t>;
 int32_t E(const char* name) { return int32_t(entry_of(name)); }
 
 class CompilerTest : public MachineTest {};
@@ -42,7 +31,7 @@ class CompilerTest : public MachineTest {};
 TEST_F(CompilerTest, IfElseThenCompilesToTheDocumentedCells) {
     interpret(": alpha ; : beta ; : gamma ;");
     interpret(": x if alpha else beta then gamma ;");
-    EXPECT_EQ(list_of("x"), (Cells{int32_t(vm.ZERO_BRAN_WA), 4, E("alpha"), int32_t(vm.BRANCH_WA), 2,
+    EXPECT_EQ(list_of("x"), (Cells{int32_t(compiler.ZERO_BRAN_WA), 4, E("alpha"), int32_t(compiler.BRANCH_WA), 2,
                                    E("beta"), E("gamma"), 0}));
     interpret(": t if 1 else 2 then ; 0 t 5 t");
     EXPECT_EQ(stack(), (Cells{2, 1}));
@@ -50,8 +39,8 @@ TEST_F(CompilerTest, IfElseThenCompilesToTheDocumentedCells) {
 
 TEST_F(CompilerTest, DoLoopCompilesToTheDocumentedCells) {
     interpret(": y 5 0 do i depth loop ;");
-    EXPECT_EQ(list_of("y"), (Cells{int32_t(vm.LIT_WA), 5, E("0"), int32_t(vm.DO_WA), E("i"),
-                                   E("depth"), int32_t(vm.LOOP_WA), -3, 0}));
+    EXPECT_EQ(list_of("y"), (Cells{int32_t(compiler.LIT_WA), 5, E("0"), int32_t(compiler.DO_WA), E("i"),
+                                   E("depth"), int32_t(compiler.LOOP_WA), -3, 0}));
 }
 
 struct RunCase {
@@ -89,10 +78,7 @@ const RunCase run_cases[] = {
     {": c ( x ) 6 ; c", {6}},
 };
 
-class CompilerRun : public ::testing::TestWithParam<RunCase> {
-protected:
-    void SetUp() override { boot_machine(); }
-};
+using CompilerRun = MachineCaseTest<RunCase>;
 
 TEST_P(CompilerRun, LeavesTheExpectedStack) {
     const RunCase& c = GetParam();
@@ -102,7 +88,8 @@ TEST_P(CompilerRun, LeavesTheExpectedStack) {
     EXPECT_EQ(vm.RS, 0) << "every loop frame is gone";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CompilerRun, ::testing::ValuesIn(run_cases));
+INSTANTIATE_TEST_SUITE_P(Cases, CompilerRun, ::testing::ValuesIn(run_cases),
+                         CaseNamedBy<&RunCase::source>());
 
 }  // namespace
 
@@ -131,10 +118,7 @@ const MisuseCase misuse_cases[] = {
     {": bad 1 0 do i ; : ok ;", "bad: control structure left open\n", "bad"},
 };
 
-class CompilerMisuse : public ::testing::TestWithParam<MisuseCase> {
-protected:
-    void SetUp() override { boot_machine(); }
-};
+using CompilerMisuse = MachineCaseTest<MisuseCase>;
 
 TEST_P(CompilerMisuse, IsRefusedAndLeavesNoList) {
     const MisuseCase& c = GetParam();
@@ -143,8 +127,7 @@ TEST_P(CompilerMisuse, IsRefusedAndLeavesNoList) {
     EXPECT_NE(out.find(c.message), std::string::npos) << c.source << "\n" << out;
     EXPECT_EQ(vm.STATE, 0);
     EXPECT_EQ(vm.ABORT, 1);
-    int16_t flag;
-    Addr e = find_entry(c.word, int(std::strlen(c.word)), &flag);
+    Addr e = entry_of(c.word);
     ASSERT_NE(e, 0u) << "the abandoned entry stays";
     EXPECT_EQ(ld(e + PFA), 0) << "without a list";
     vm.ABORT = 0;
@@ -153,7 +136,8 @@ TEST_P(CompilerMisuse, IsRefusedAndLeavesNoList) {
     EXPECT_EQ(vm.SP, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CompilerMisuse, ::testing::ValuesIn(misuse_cases));
+INSTANTIATE_TEST_SUITE_P(Cases, CompilerMisuse, ::testing::ValuesIn(misuse_cases),
+                         CaseNamedBy<&MisuseCase::source>());
 
 class CompilerEdges : public MachineTest {};
 

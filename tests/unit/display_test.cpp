@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/codes.h"
-#include "core/hooks.h"
+#include "core/engine.h"
 #include "core/state.h"
 #include "platform/console.h"
 #include "platform/screen.h"
@@ -72,7 +72,7 @@ const WrapCase wrap_cases[] = {
      {a75, "bbbbb"}, 6, 2},
 };
 
-class Wrap : public MachineTest, public ::testing::WithParamInterface<WrapCase> {};
+using Wrap = MachineCaseTest<WrapCase>;
 
 TEST_P(Wrap, BreaksLikeTheWrappingWriter) {
     const WrapCase& c = GetParam();
@@ -84,11 +84,8 @@ TEST_P(Wrap, BreaksLikeTheWrappingWriter) {
     EXPECT_EQ(vm.SP, 0);
 }
 
-struct WrapName {
-    std::string operator()(const ::testing::TestParamInfo<WrapCase>& i) const { return i.param.name; }
-};
-
-INSTANTIATE_TEST_SUITE_P(Cases, Wrap, ::testing::ValuesIn(wrap_cases), WrapName());
+INSTANTIATE_TEST_SUITE_P(Cases, Wrap, ::testing::ValuesIn(wrap_cases),
+                         CaseNamedBy<&WrapCase::name>());
 
 // The same cases through the highlighting writer: the same lines, and a
 // move after the last one as after every other.

@@ -18,32 +18,6 @@
 
 namespace {
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/vweaver-io-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() {
-        std::string cmd = "rm -rf '" + path + "'";
-        if (std::system(cmd.c_str()) != 0) { /* best effort */ }
-    }
-    std::string at(const std::string& name) const { return path + "/" + name; }
-    void write(const std::string& name, const std::string& text) const {
-        std::ofstream(at(name), std::ios::binary) << text;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(at(name), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    bool exists(const std::string& name) const {
-        struct stat st {};
-        return ::stat(at(name).c_str(), &st) == 0;
-    }
-};
-
 std::string tib_line() { return std::string(reinterpret_cast<char*>(ptr(da::TIB)), size_t(vm.tib_len)); }
 
 using Lines = std::vector<std::string>;
@@ -61,9 +35,6 @@ std::string said() {
 class SourceTest : public MachineTest {
 protected:
     TempDir dir;
-    void TearDown() override {
-        while (vm.INPUT_SOURCE > 0) close_include();
-    }
     // Every line the current file source gives, as read_include returns them.
     Lines read_all() {
         Lines lines;
@@ -76,7 +47,7 @@ TEST_F(SourceTest, ReadsNonEmptyLinesWithoutLineEnds) {
     dir.write("a.app", "one\n\n\ntwo  \r\n\tthree\nlast");
     ASSERT_TRUE(open_source(dir.at("a.app").c_str()));
     EXPECT_EQ(read_all(), (Lines{"one", "two  ", "    three", "last"}));
-    EXPECT_EQ(vm.file_eof, 0) << "only closing the file sets file_eof";
+    EXPECT_EQ(sources.file_eof, 0) << "only closing the file sets file_eof";
 }
 
 TEST_F(SourceTest, AByte26EndsATextFile) {
@@ -113,8 +84,8 @@ TEST_F(SourceTest, MissingFileLeavesTheSourcesAsTheyWere) {
     auto reader = vm.READ_WA;
     EXPECT_FALSE(open_source(dir.at("nosuch.app").c_str()));
     EXPECT_EQ(said(), "File open error: " + dir.at("nosuch.app"));
-    EXPECT_EQ(vm.INPUT_SOURCE, 1);
-    EXPECT_EQ(vm.this_file, 0);
+    EXPECT_EQ(sources.INPUT_SOURCE, 1);
+    EXPECT_EQ(sources.this_file, 0);
     EXPECT_EQ(vm.READ_WA, reader);
 }
 
@@ -130,15 +101,15 @@ TEST_F(SourceTest, SecondOpenAbortsButIsReadAndAThirdIsRefused) {
     vm.ABORT = 0;
     EXPECT_FALSE(open_source(dir.at("c.app").c_str()));
     EXPECT_EQ(said(), "Too many files open\nAborted");
-    EXPECT_EQ(vm.INPUT_SOURCE, 2);
+    EXPECT_EQ(sources.INPUT_SOURCE, 2);
     EXPECT_EQ(vm.READ_WA, read_include);
     ASSERT_TRUE(vm.READ_WA());
     EXPECT_EQ(tib_line(), "b1");
     EXPECT_FALSE(vm.READ_WA());
     close_include();
-    EXPECT_EQ(vm.INPUT_SOURCE, 1);
+    EXPECT_EQ(sources.INPUT_SOURCE, 1);
     EXPECT_EQ(vm.READ_WA, read_binary) << "the file below gets its own reader back";
-    EXPECT_EQ(vm.file_eof, 1);
+    EXPECT_EQ(sources.file_eof, 1);
     close_include();
     EXPECT_EQ(vm.READ_WA, read_stdin);
 }
@@ -190,18 +161,15 @@ protected:
         arena_put_cstr(at, s.c_str(), uint32_t(s.size() + 1));
         return at;
     }
-    std::vector<int32_t> run(std::vector<int32_t> args, void (*word)()) {
+    Cells run(Cells args, void (*word)()) {
         vm.SP = 0;
         for (int32_t a : args) pushsp(a);
         word();
-        std::vector<int32_t> out;
-        for (int32_t i = 0; i < vm.SP; ++i) out.push_back(ld(ps_slot(i)));
+        Cells out = stack();
         vm.SP = 0;
         return out;
     }
 };
-
-using Cells = std::vector<int32_t>;
 
 TEST_F(FileWordsTest, WritesAndReadsBackAFile) {
     int32_t fh = open_file("out.txt", da::MODE_W);
@@ -337,9 +305,6 @@ TEST_F(EditTest, RunsTheEditorOnTheHereText) {
 class SealTest : public MachineTest {
 protected:
     TempDir dir;
-    void TearDown() override {
-        while (vm.INPUT_SOURCE > 0) close_include();
-    }
     void seal_file(const std::string& name) { interpret("{ " + dir.at(name) + "} seal"); }
 
     // The sealed file's lines, unscrambled, checking that no scrambled byte
@@ -364,7 +329,7 @@ protected:
     Lines seal_text(const std::string& script) {
         dir.write("s.app", script);
         seal_file("s.app");
-        EXPECT_EQ(vm.INPUT_SOURCE, 0) << "the script is closed at its end";
+        EXPECT_EQ(sources.INPUT_SOURCE, 0) << "the script is closed at its end";
         return unsealed("s.bin");
     }
 };
@@ -435,7 +400,7 @@ TEST_F(SealTest, SealsInsideAnOpenSourceAfterTheAbort) {
     seal_file("s.app");
     EXPECT_EQ(said(), "Too many files open\nAborted");
     EXPECT_EQ(unsealed("s.bin"), (Lines{"x "}));
-    EXPECT_EQ(vm.INPUT_SOURCE, 1);
+    EXPECT_EQ(sources.INPUT_SOURCE, 1);
     ASSERT_TRUE(vm.READ_WA());
     EXPECT_EQ(tib_line(), "after") << "the source below goes on with its next line";
 }
@@ -449,19 +414,19 @@ TEST_F(SealTest, RefusalsLeaveNoSealedFileAndCloseTheScript) {
     seal_file("ctl.app");
     EXPECT_EQ(said(), "Cannot seal a control character in " + dir.at("ctl.app"));
     EXPECT_FALSE(dir.exists("ctl.bin"));
-    EXPECT_EQ(vm.INPUT_SOURCE, 0);
+    EXPECT_EQ(sources.INPUT_SOURCE, 0);
 
     dir.write("blocked.app", "1\n");
     ASSERT_EQ(mkdir(dir.at("blocked.bin").c_str(), 0755), 0);
     seal_file("blocked.app");
     EXPECT_EQ(said(), "File create error: " + dir.at("blocked.bin"));
-    EXPECT_EQ(vm.INPUT_SOURCE, 0);
+    EXPECT_EQ(sources.INPUT_SOURCE, 0);
 
     dir.write("self.bin", "precious\n");
     seal_file("self.bin");
     EXPECT_EQ(said(), "Cannot seal " + dir.at("self.bin") + " onto itself");
     EXPECT_EQ(dir.read("self.bin"), "precious\n");
-    EXPECT_EQ(vm.INPUT_SOURCE, 0);
+    EXPECT_EQ(sources.INPUT_SOURCE, 0);
 }
 
 TEST_F(SealTest, SealedReaderReadsTheItemsBack) {

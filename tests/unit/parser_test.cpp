@@ -71,7 +71,7 @@ struct NumberCase {
     int32_t value;
 };
 
-void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.text; }
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.text << " in base " << c.base; }
 
 const NumberCase number_cases[] = {
     {10, "12", true, 12},           {10, "-5", true, -5},
@@ -89,10 +89,7 @@ const NumberCase number_cases[] = {
     {0, "0", false, 0},             {36, "z", true, 35},
 };
 
-class NumberTest : public ::testing::TestWithParam<NumberCase> {
-protected:
-    void SetUp() override { boot_machine(); }
-};
+using NumberTest = MachineCaseTest<NumberCase>;
 
 TEST_P(NumberTest, Converts) {
     const NumberCase& c = GetParam();
@@ -111,7 +108,11 @@ TEST_P(NumberTest, Converts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NumberTest, ::testing::ValuesIn(number_cases));
+INSTANTIATE_TEST_SUITE_P(Cases, NumberTest, ::testing::ValuesIn(number_cases),
+                         [](const auto& p) {
+                             return "base" + std::to_string(p.param.base) + "_" +
+                                    case_name(p.param.text);
+                         });
 
 class DictTest : public MachineTest {};
 

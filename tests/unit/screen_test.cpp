@@ -5,6 +5,7 @@
 
 #include "platform/plain_sink.h"
 #include "platform/screen.h"
+#include "unit/support.h"
 
 namespace {
 
@@ -117,10 +118,6 @@ TEST_P(PlainSinkTest, RendersAsTeletype) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlainSinkTest, ::testing::ValuesIn(plain_cases),
-                         [](const auto& p) {
-                             std::string n = p.param.name;
-                             for (char& c : n) if (!isalnum(uint8_t(c))) c = '_';
-                             return n;
-                         });
+                         CaseNamedBy<&PlainCase::name>());
 
 }  // namespace

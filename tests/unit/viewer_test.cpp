@@ -2,10 +2,11 @@
 // reports, the states it passes, the line pieces it reads.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/engine.h"
 #include "core/state.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -16,18 +17,15 @@ namespace {
 
 class Tokens : public MachineTest {
 protected:
-    std::string path = ::testing::TempDir() + "vw_tokens.sgm";
+    TempDir dir;
     void TearDown() override {
         if (V.fd_in) stream_close(V.fd_in);
         V.fd_in = nullptr;
-        std::remove(path.c_str());
     }
     // Opens doc as the document, the field at kb_buff, the line used up.
     void open_doc(const std::string& doc) {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(doc.data(), 1, doc.size(), f);
-        std::fclose(f);
-        V.fd_in = stream_open(path.c_str(), "r");
+        dir.write("doc.sgm", doc);
+        V.fd_in = stream_open(dir.at("doc.sgm").c_str(), "r");
         st(da::THIS_FIELD, int32_t(da::KB_BUFF));
         vm.tib_len = 0;
         st(da::IN, 0);
@@ -36,7 +34,7 @@ protected:
 };
 
 TEST_F(Tokens, ReportsEachTagAndIsBackInTextAfterIt) {
-    open_doc("<a>x</a>  <img src=\"1\"\n alt=\"2\" ><b\n>y&z;<END>\n");
+    open_doc("<a>x</a>  <img src=\"1\"\n alt=\"2\" ><b\n>y&zz;<END>\n");
     std::vector<std::string> tokens;
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(next_token());
@@ -44,7 +42,9 @@ TEST_F(Tokens, ReportsEachTagAndIsBackInTextAfterIt) {
         EXPECT_EQ(V.state, TS_TEXT);
     }
     EXPECT_EQ(tokens, (std::vector<std::string>{"<a>", "</a>", "<img>", "<b>", "<END>"}));
-    EXPECT_STREQ(reinterpret_cast<char*>(ptr(da::KB_BUFF + 2)), "\n") << "x's field closed";
+    // Each text closed at its tag, behind the last one: "", "x", "", "", "y&zz;".
+    EXPECT_STREQ(reinterpret_cast<char*>(ptr(da::KB_BUFF + 2)), "x\n");
+    EXPECT_STREQ(reinterpret_cast<char*>(ptr(da::KB_BUFF + 9)), "y&zz;\n");
     EXPECT_STREQ(V.attrib_value, "2") << "the last value read stays";
 }
 
@@ -75,6 +75,25 @@ TEST_F(Tokens, NoDocumentNoLine) {
     out_putc('|');   // brings out the line end the plain rendering holds back
     EXPECT_EQ(take_output(), "No document is open\n|");
     EXPECT_FALSE(next_token());
+}
+
+TEST_F(Tokens, TheEngineResetClosesTheDocumentAndStartsTheViewerAfresh) {
+    open_doc("<img src=\"v\"><p>text\n");
+    ASSERT_TRUE(next_token());
+    ASSERT_TRUE(next_token());
+    V.state = TS_ATTRIB;   // as an interrupt inside a tag leaves it
+    V.last_mark = 7;
+    V.direction = 0;
+    std::strcpy(V.old_string, "old");
+    std::strcpy(search_string, "old");
+    engine_reset();
+    EXPECT_EQ(V.fd_in, nullptr);
+    EXPECT_EQ(V.state, TS_TEXT);
+    EXPECT_STREQ(V.attrib_value, "");
+    EXPECT_EQ(V.last_mark, 0);
+    EXPECT_EQ(V.direction, 1);
+    EXPECT_STREQ(V.old_string, "");
+    EXPECT_STREQ(search_string, "");
 }
 
 }  // namespace

@@ -37,9 +37,13 @@ struct Case {
     const char* output;   // what the words print, then what ".s" shows
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.input; }
+
+using ByInput = CaseNamedBy<&Case::input>;
+
 class WordsTest : public MachineTest {};
 
-class Words : public MachineTest, public ::testing::WithParamInterface<Case> {};
+using Words = MachineCaseTest<Case>;
 
 TEST_P(Words, LeaveTheirResults) {
     EXPECT_EQ(stack_after(GetParam().input), GetParam().output) << GetParam().input;
@@ -84,7 +88,7 @@ const Case arithmetic[] = {
     {"-1 0 16 um/mod", "268435455 15 "},
     {"hex base @ decimal base @ binary base @ decimal", "2 10 16 "},
 };
-INSTANTIATE_TEST_SUITE_P(Arithmetic, Words, ::testing::ValuesIn(arithmetic));
+INSTANTIATE_TEST_SUITE_P(Arithmetic, Words, ::testing::ValuesIn(arithmetic), ByInput());
 
 // Every dividing word reports a zero divisor the same way and goes on.
 const Case zero_divisors[] = {
@@ -95,7 +99,7 @@ const Case zero_divisors[] = {
     {"1 5 6 0 */mod 9", "Divide by zero!\n9 1 "},
     {"1 5 0 0 um/mod 9", "Divide by zero!\n9 1 "},
 };
-INSTANTIATE_TEST_SUITE_P(ZeroDivisor, Words, ::testing::ValuesIn(zero_divisors));
+INSTANTIATE_TEST_SUITE_P(ZeroDivisor, Words, ::testing::ValuesIn(zero_divisors), ByInput());
 
 TEST_F(WordsTest, ADivisionByZeroRaisesAbortFlagWithoutAborting) {
     vm.ABORT_FLAG = 0;
@@ -123,7 +127,7 @@ const Case stack_words[] = {
     {"1 2 3 -4 roll", "3 2 1 "},
     {"1 2 3 3 roll", "P Stack underflow.\n3 2 1 "},
 };
-INSTANTIATE_TEST_SUITE_P(Stack, Words, ::testing::ValuesIn(stack_words));
+INSTANTIATE_TEST_SUITE_P(Stack, Words, ::testing::ValuesIn(stack_words), ByInput());
 
 TEST_F(WordsTest, DupAndQueryDupOnAnEmptyStackReportAndPushNothing) {
     EXPECT_EQ(stack_after("dup"), std::string("P Stack underflow.\n") + kEmpty);
@@ -171,7 +175,7 @@ const Case memory_words[] = {
     {"0 0 0 cmove 0 0 65536 cmove> 7", "7 "},
     {"16777212 @ 16777215 c@", "0 0 "},
 };
-INSTANTIATE_TEST_SUITE_P(Memory, Words, ::testing::ValuesIn(memory_words));
+INSTANTIATE_TEST_SUITE_P(Memory, Words, ::testing::ValuesIn(memory_words), ByInput());
 
 // No address or count can reach outside the arena or into its null region.
 const char* const outside_the_arena[] = {
@@ -238,7 +242,7 @@ const Case formats[] = {
     {"-1 hex u. decimal", "-1Stack Empty\n\n"},
     {"-70000 100000 ! 100000 ?", "-70000 Stack Empty\n\n"},
 };
-INSTANTIATE_TEST_SUITE_P(Format, Words, ::testing::ValuesIn(formats));
+INSTANTIATE_TEST_SUITE_P(Format, Words, ::testing::ValuesIn(formats), ByInput());
 
 TEST_F(WordsTest, APictureNeverRunsOffTheFrontOfPad) {
     stb(da::PAD - 1, 0x11);
@@ -271,7 +275,9 @@ struct StringCase {
     std::string d_after;      // expected bytes at D afterwards (empty: not checked)
 };
 
-class StringWords : public MachineTest, public ::testing::WithParamInterface<StringCase> {};
+void PrintTo(const StringCase& c, std::ostream* os) { *os << c.phrase; }
+
+using StringWords = MachineCaseTest<StringCase>;
 
 TEST_P(StringWords, WorkOnZeroTerminatedAndCountedStrings) {
     const StringCase& c = GetParam();
@@ -324,12 +330,7 @@ const StringCase string_cases[] = {
      "0 100000 0 100000 ", ""},
 };
 INSTANTIATE_TEST_SUITE_P(Strings, StringWords, ::testing::ValuesIn(string_cases),
-                         [](const auto& p) {
-                             std::string n = p.param.name;
-                             for (char& ch : n)
-                                 if (!std::isalnum(uint8_t(ch))) ch = '_';
-                             return n;
-                         });
+                         CaseNamedBy<&StringCase::name>());
 
 // A string that runs to the arena's end without a terminator, and addresses
 // outside the arena, are refused by every word that would scan or write them.

@@ -1,0 +1,50 @@
+// engine.cpp - the hooks and slots subsystems fill, and the engine reset.
+#include "core/engine.h"
+
+#include <vector>
+
+#include "core/outer.h"
+#include "core/state.h"
+#include "platform/process.h"
+
+Slots slots;
+char search_string[SEARCH_SIZE];
+
+namespace {
+
+using Hooks = std::vector<void (*)()>;
+
+// Filled at installation; an engine reset keeps them.
+Hooks& reset_hooks() {
+    static Hooks h;
+    return h;
+}
+Hooks& cold_hooks() {
+    static Hooks h;
+    return h;
+}
+Hooks& registered_hooks() {
+    static Hooks h;
+    return h;
+}
+
+void run(const Hooks& hooks) {
+    for (auto fn : hooks) fn();
+}
+
+}  // namespace
+
+void on_engine_reset(void (*fn)()) { reset_hooks().push_back(fn); }
+void on_cold(void (*fn)()) { cold_hooks().push_back(fn); }
+void on_registered(void (*fn)()) { registered_hooks().push_back(fn); }
+
+void run_cold_hooks() { run(cold_hooks()); }
+void run_registered_hooks() { run(registered_hooks()); }
+
+void engine_reset() {
+    platform_reset();
+    vm = Machine();
+    search_string[0] = 0;
+    run(reset_hooks());
+    machine_init();
+}

@@ -1,0 +1,67 @@
+// registry.cpp - the rows of every subsystem's word table, in code order.
+#include "core/registry.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Every row added, sorted by code (stable: rows sharing a code keep their
+// table order). Installed once; an engine reset leaves it as it is.
+std::vector<const WordRow*>& rows_by_code() {
+    static std::vector<const WordRow*> rows;
+    return rows;
+}
+
+bool by_code(const WordRow* a, const WordRow* b) { return a->code < b->code; }
+
+}  // namespace
+
+void add_words(std::span<const WordRow> rows) {
+    auto& all = rows_by_code();
+    for (const WordRow& r : rows) {
+        if (r.code == 0 || r.code >= CODE_SLOTS) {
+            std::fprintf(stderr, "vweaver: code %u of %s is outside the routine table\n",
+                         unsigned(r.code), r.name ? r.name : "a routine");
+            std::exit(1);
+        }
+        if (r.routine) routines[r.code] = r.routine;
+        all.push_back(&r);
+    }
+    std::stable_sort(all.begin(), all.end(), by_code);
+}
+
+void for_each_word(void (*visit)(const WordRow&)) {
+    for (const WordRow* r : rows_by_code())
+        if (r->name && r->routine) visit(*r);
+}
+
+std::string code_fault(std::vector<WordRow> rows) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const WordRow& a, const WordRow& b) { return a.code < b.code; });
+    uint32_t expected = 1;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const WordRow& r = rows[i];
+        char fault[160];
+        if (i > 0 && r.code == rows[i - 1].code) {
+            if (r.routine == rows[i - 1].routine) continue;
+            std::snprintf(fault, sizeof fault, "code %u has two routines (%s)", unsigned(r.code),
+                          r.name ? r.name : "a routine");
+            return fault;
+        }
+        if (r.code != expected) {
+            std::snprintf(fault, sizeof fault, "code %u is neither bound nor reserved",
+                          unsigned(expected));
+            return fault;
+        }
+        ++expected;
+    }
+    return "";
+}
+
+std::string check_codes() {
+    std::vector<WordRow> rows;
+    for (const WordRow* r : rows_by_code()) rows.push_back(*r);
+    return code_fault(std::move(rows));
+}
