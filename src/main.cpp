@@ -1,12 +1,90 @@
-// main.cpp - the vweaver program.
+// main.cpp - the vweaver program: the command-line options, then the engine.
 //
-//   vweaver [NAME]
-// With NAME, the document is NAME.sgm and the start-up script NAME.app;
-// without it, the start-up script is calc.app.
+//   vweaver [NAME [DOCUMENT]]
+//   vweaver --help | --version
+// With NAME, the start-up script is NAME.app (or its sealed copy NAME.bin)
+// and the document NAME.sgm, or DOCUMENT when it is given; without NAME, the
+// start-up script is calc.app. Options are read before anything starts, so
+// --help and --version print plain text whatever the terminal.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
 #include "core/outer.h"
+#include "platform/process.h"
 #include "subsystems.h"
 
+namespace {
+
+void usage() {
+    char dir[4096];
+    bool installed = installed_examples_dir(dir, sizeof dir);
+    std::printf(
+        "Usage: vweaver [NAME [DOCUMENT]]\n"
+        "       vweaver --help | --version\n"
+        "\n"
+        "Runs the application script NAME.app, which shows the document NAME.sgm;\n"
+        "a second argument names the document instead (vweaver html page.html).\n"
+        "When NAME.app does not exist, its sealed copy NAME.bin is run. Without NAME,\n"
+        "vweaver says \"No document specified...\" and loads calc.app. After the\n"
+        "script, the prompt \"V-Weaver> \" reads the language from the keyboard;\n"
+        "bye or the end of input ends the program.\n"
+        "\n"
+        "NAME.app and NAME.bin are looked up in the current folder first, then in\n"
+        "the installed examples folder,\n"
+        "  %s%s\n"
+        "and the document NAME.sgm is then taken from the folder where the\n"
+        "application was found.\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help     show this help and exit\n"
+        "  -V, --version  show the version and exit\n"
+        "  --             end of options (a NAME may then begin with '-')\n"
+        "\n"
+        "Keys of the bundled reader applications (guide, html):\n"
+        "  Space, PgDn, Enter  next section      b, PgUp    previous section\n"
+        "  Home                first section     /          search forward\n"
+        "  q, Escape           quit\n"
+        "\n"
+        "At the prompt on a terminal: Emacs-style line editing, Up and Down recall\n"
+        "earlier lines, Ctrl-R searches them, TAB completes the words of the\n"
+        "dictionary. Lines are kept between runs in ~/.vweaver_history;\n"
+        "VWEAVER_HISTORY=off keeps no file, VWEAVER_HISTORY=FILE names another.\n"
+        "See vweaver(1).\n",
+        dir, installed ? "" : " (not installed)");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // argv[0] and the operands; a first "--" ends the options and is dropped.
+    std::vector<char*> args{argv[0]};
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (options && std::strcmp(a, "--") == 0) {
+            options = false;
+            continue;
+        }
+        if (!options || a[0] != '-' || a[1] == 0) {
+            args.push_back(argv[i]);
+            continue;
+        }
+        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+            usage();
+            return 0;
+        }
+        if (std::strcmp(a, "--version") == 0 || std::strcmp(a, "-V") == 0) {
+            std::printf("vweaver %s\n", VW_VERSION);
+            return 0;
+        }
+        std::fprintf(stderr,
+                     "vweaver: unknown option '%s'\n"
+                     "Try 'vweaver --help' for more information.\n",
+                     a);
+        return 2;
+    }
+    args.push_back(nullptr);
     install_subsystems();
-    return vw_main(argc, argv);
+    return vw_main(int(args.size()) - 1, args.data());
 }

@@ -217,6 +217,19 @@ void forget() {
     forget_word(vm.DP);
 }
 
+void complete_word(const std::string& prefix, std::vector<std::string>* out) {
+    Addr e = vm.DP;
+    for (int steps = 0; e && ld(e + LFA) != 0 && steps < MAX_WALK; ++steps) {
+        if (nf_smudge(entry_nfa(e)) != 1) {
+            char name[128];
+            entry_name(e, name, sizeof name);
+            if (name[0] && std::strncmp(name, prefix.c_str(), prefix.size()) == 0)
+                out->push_back(name);
+        }
+        e = Addr(ld(e + LFA));
+    }
+}
+
 void words() {
     out_puts("\n");
     int printed = 0;

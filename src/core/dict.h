@@ -8,6 +8,8 @@
 // that pad holds).
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/codes.h"
 #include "platform/arena.h"
@@ -40,6 +42,11 @@ Addr set_WA(const char* name);
 void forget_word(Addr entry);
 /** Copies an entry's name into buf (cap bytes); returns buf. */
 const char* entry_name(Addr entry, char* buf, uint32_t cap);
+/**
+ * Adds to out the name of every entry a lookup can find (the root excepted)
+ * that begins with prefix: the line editor's TAB completion.
+ */
+void complete_word(const std::string& prefix, std::vector<std::string>* out);
 /** True when a is the address of a dictionary entry. */
 bool is_entry(Addr a);
 

@@ -14,9 +14,11 @@
 #include "core/user.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/line_editor.h"
 #include "platform/process.h"
 
 char autoload[AUTOLOAD_SIZE];
+CommandLine command_line;
 
 namespace {
 
@@ -116,6 +118,7 @@ void machine_init() {
         vw_exit(1);
     }
     std::strcpy(autoload, DEFAULT_AUTOLOAD);
+    command_line = CommandLine();
     heap_init(da::HEAP_START, ARENA_SIZE);
     arena_put_cstr(da::MODE_R, "r", 2);
     arena_put_cstr(da::MODE_W, "w", 2);
@@ -125,23 +128,55 @@ void machine_init() {
 
 int vw_main(int argc, char** argv) {
     platform_init(on_interrupt);
+    led_set_completer(complete_word);
     machine_init();
-    if (argc == 2) {
-        size_t n = std::strlen(argv[1]);
-        if (n + 5 > da::SGML_FILE_SIZE) {
-            out_printf("Name too long (at most %u characters): %s\n",
-                       unsigned(da::SGML_FILE_SIZE - 5), argv[1]);
-            vw_exit(1);
+    store_command_line(argc, argv);
+    if (argc == 2 || argc == 3) {
+        // NAME, or NAME DOCUMENT: the script is NAME.app, the document
+        // NAME.sgm unless DOCUMENT names it.
+        const char* doc = argc == 3 ? argv[2] : argv[1];
+        size_t room = da::SGML_FILE_SIZE - (argc == 3 ? 1 : 5);
+        for (const char* s : {const_cast<const char*>(argv[1]), doc}) {
+            if (std::strlen(s) > room) {
+                out_printf("Name too long (at most %u characters): %s\n", unsigned(room), s);
+                vw_exit(1);
+            }
         }
         char name[da::SGML_FILE_SIZE];
-        std::snprintf(name, sizeof name, "%s.sgm", argv[1]);
+        std::snprintf(name, sizeof name, argc == 3 ? "%s" : "%s.sgm", doc);
         arena_put_cstr(da::SGML_FILE, name, da::SGML_FILE_SIZE);
         std::snprintf(autoload, sizeof autoload, "%s.app", argv[1]);
+        command_line.document_named = argc == 3;
     } else {
         out_puts("No document specified...\n");
     }
     oi_init();
     return 0;
+}
+
+void store_command_line(int argc, char** argv) {
+    // Laid out at the top of the arena, below which the heap ends: the
+    // array of the string addresses and a closing 0, then the strings.
+    uint32_t text_bytes = 0;
+    int stored = 0;
+    for (; stored < argc; ++stored) {
+        size_t n = std::strlen(argv[stored]) + 1;
+        if (4 * size_t(stored + 2) + text_bytes + n > COMMAND_LINE_MAX) break;
+        text_bytes += uint32_t(n);
+    }
+    uint32_t size = (4 * uint32_t(stored + 1) + text_bytes + 3) & ~3u;
+    Addr top = ARENA_SIZE - size;
+    heap_init(da::HEAP_START, top);
+    Addr text = top + 4 * uint32_t(stored + 1);
+    for (int i = 0; i < stored; ++i) {
+        uint32_t n = uint32_t(std::strlen(argv[i])) + 1;
+        st(top + 4 * uint32_t(i), int32_t(text));
+        std::memcpy(ptr(text), argv[i], n);
+        text += n;
+    }
+    st(top + 4 * uint32_t(stored), 0);
+    command_line.fargc = stored;
+    command_line.fargv = int32_t(top);
 }
 
 void oi_init() {
@@ -322,9 +357,11 @@ void end_of_input() {
 int read_stdin() {
     vm.tib_len = 0;
     while (vm.tib_len == 0) {
-        prompt();
+        // The prompt as prompt() prints it; on a terminal the line editor
+        // shows its text.
+        out_puts("\n");
         char* line = reinterpret_cast<char*>(ptr(da::TIB));
-        int n = kbd_read_line(line, int(da::TIB_SIZE));
+        int n = kbd_read_prompted(PROMPT_STR, line, int(da::TIB_SIZE));
         if (n == KBD_INTR) {
             interrupt_pending = 0;
             // At the prompt Ctrl-C only drops the typed line; with words

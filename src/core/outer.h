@@ -13,6 +13,16 @@
 constexpr uint32_t AUTOLOAD_SIZE = 260;
 /** Name of the start-up script ("calc.app" unless the command line names one). */
 extern char autoload[AUTOLOAD_SIZE];
+/** The command line as start-up stored it (store_command_line). */
+struct CommandLine {
+    int32_t fargc = 0;             // arguments stored, the program's name included
+    int32_t fargv = 0;             // address of their array in the arena; 0: none
+    bool document_named = false;   // a second argument named the document
+};
+/** The command line; machine_init empties it. */
+extern CommandLine command_line;
+/** Most bytes the command line takes in the arena (argv array and strings). */
+constexpr uint32_t COMMAND_LINE_MAX = 64 * 1024;
 
 /**
  * Prepares the arena after the subsystems are installed: checks that every
@@ -21,8 +31,20 @@ extern char autoload[AUTOLOAD_SIZE];
  * mode texts.
  */
 void machine_init();
-/** The program: sets the file names from the command line, then runs oi_init. */
+/**
+ * The program: stores the command line, sets the file names from it (NAME,
+ * or NAME DOCUMENT; other counts print "No document specified..."), then
+ * runs oi_init. A name that does not fit is refused with exit status 1.
+ */
 int vw_main(int argc, char** argv);
+/**
+ * Copies argc and argv into the arena as fargc and fargv, a C-style vector:
+ * argc string addresses and a 0, then the zero-terminated strings, at the
+ * top of the arena; the heap ends below them. Arguments that would take
+ * the command line past COMMAND_LINE_MAX bytes are left out (fargc counts
+ * those stored). Call after machine_init, before anything is allocated.
+ */
+void store_command_line(int argc, char** argv);
 /** Runs start-up once, reports free memory, runs the outer interpreter. */
 void oi_init();
 /** Cold start, then opens the start-up script as the first source (slots.open_startup_file). */

@@ -10,6 +10,7 @@
 #include "io/io.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/process.h"
 
 Sources sources;
 
@@ -17,18 +18,39 @@ namespace {
 
 char* tib_text() { return reinterpret_cast<char*>(ptr(da::TIB)); }
 
-// When the start-up script NAME.app is missing and NAME.bin exists, the
-// sealed copy becomes the start-up script.
-void prefer_sealed_copy() {
+// Makes name (NAME.app, AUTOLOAD_SIZE bytes) its sealed copy NAME.bin when
+// only that exists. False when neither exists.
+bool pick_script(char* name) {
     char found[AUTOLOAD_SIZE];
-    if (find_file(autoload, found, sizeof found)) return;
+    if (find_file(name, found, sizeof found)) return true;
     char base[AUTOLOAD_SIZE], ext[AUTOLOAD_SIZE];
-    base_fn(autoload, base, sizeof base, ext, sizeof ext);
-    if (strcasecmp(ext, "app") != 0) return;
+    base_fn(name, base, sizeof base, ext, sizeof ext);
+    if (strcasecmp(ext, "app") != 0) return false;
     char sealed[AUTOLOAD_SIZE + 4];
     std::snprintf(sealed, sizeof sealed, "%s.bin", base);
-    if (std::strlen(sealed) < AUTOLOAD_SIZE && find_file(sealed, found, sizeof found))
-        std::strcpy(autoload, sealed);
+    if (std::strlen(sealed) >= AUTOLOAD_SIZE || !find_file(sealed, found, sizeof found))
+        return false;
+    std::strcpy(name, sealed);
+    return true;
+}
+
+// The start-up script is looked up in the current folder, then (a plain
+// name only) in the installed examples folder, where the document named
+// after it is then taken from too unless the command line named one.
+void choose_startup_script() {
+    if (pick_script(autoload) || std::strchr(autoload, '/')) return;
+    char dir[AUTOLOAD_SIZE];
+    if (!installed_examples_dir(dir, sizeof dir)) return;
+    char script[AUTOLOAD_SIZE];
+    int n = std::snprintf(script, sizeof script, "%s/%s", dir, autoload);
+    if (n < 0 || size_t(n) >= sizeof script || !pick_script(script)) return;
+    std::strcpy(autoload, script);
+    if (command_line.document_named) return;
+    char doc[da::SGML_FILE_SIZE], path[da::SGML_FILE_SIZE];
+    arena_get_cstr(da::SGML_FILE, doc, sizeof doc);
+    n = std::snprintf(path, sizeof path, "%s/%s", dir, doc);
+    if (doc[0] && n > 0 && size_t(n) < sizeof path)
+        arena_put_cstr(da::SGML_FILE, path, da::SGML_FILE_SIZE);
 }
 
 }  // namespace
@@ -152,7 +174,7 @@ void base_fn(const char* name, char* base, int base_cap, char* ext, int ext_cap)
 }
 
 void do_autoload() {
-    prefer_sealed_copy();
+    choose_startup_script();
     char base[AUTOLOAD_SIZE], ext[AUTOLOAD_SIZE];
     base_fn(autoload, base, sizeof base, ext, sizeof ext);
     if (!open_source(autoload)) return;

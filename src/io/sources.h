@@ -46,6 +46,9 @@ void set_source_reader(int (*reader)());
  * slots.open_startup_file). When
  * NAME.app does not exist and NAME.bin does, NAME.bin is opened instead; a
  * name whose extension is "bin" in any case is read with the sealed reader.
+ * A name without a folder that is found neither way in the current folder
+ * is looked up in the installed examples folder; the document NAME.sgm is
+ * then taken from there too, unless the command line named the document.
  */
 void do_autoload();
 /** Reads one non-empty line of the current source file into tib; 0 at its end. */

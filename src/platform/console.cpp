@@ -237,12 +237,32 @@ Screen& console_screen() { return C().screen; }
 void console_note_echo(const char* text, size_t n) {
     Console& c = C();
     if (!c.term) return;
-    // The terminal has already shown these characters; move the model along
-    // without drawing them again.
-    ScreenSink* sink = c.screen.sink;
-    c.screen.sink = nullptr;
-    for (size_t i = 0; i < n; ++i) c.screen.tty_put(uint8_t(text[i]));
-    c.screen.sink = sink;
+    // The terminal has already shown these characters, wrapping them at its
+    // own width; move the model along without drawing them again. Columns
+    // past the model's 80 (a wider terminal) are not kept.
+    Screen& s = c.screen;
+    ScreenSink* sink = s.sink;
+    s.sink = nullptr;
+    int width = c.term->cols;
+    int col = s.x;
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t ch = uint8_t(text[i]);
+        if (ch == '\n' || ch == '\r') {
+            col = 1;
+            if (ch == '\n') s.line_feed();
+            continue;
+        }
+        if (col <= SCREEN_COLS) {
+            s.chars[s.y - 1][col - 1] = ch;
+            s.bold_at[s.y - 1][col - 1] = s.bold;
+        }
+        if (++col > width) {
+            col = 1;
+            s.line_feed();
+        }
+    }
+    s.x = col < SCREEN_COLS ? col : SCREEN_COLS;
+    s.sink = sink;
     c.term->known = false;
 }
 

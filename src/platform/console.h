@@ -41,7 +41,11 @@ void console_resized();
 bool console_has_terminal();
 /** File descriptor of the console's terminal, or -1. */
 int console_terminal_fd();
-/** Tells the model what the terminal echoed (the bytes of typed lines, line ends included). */
+/**
+ * Tells the model what the terminal showed behind its back: the echo of a
+ * typed line, or what the line editor drew (line ends included), wrapped at
+ * the terminal's width as the terminal wrapped it.
+ */
 void console_note_echo(const char* text, size_t n);
 /** The screen model (for the cursor-reading words and tests). */
 Screen& console_screen();

@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
+#include <string>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "platform/console.h"
+#include "platform/line_editor.h"
 #include "platform/process.h"
 
 namespace {
@@ -22,12 +24,18 @@ struct Keyboard {
     int start = 0, end = 0;          // unread bytes: buf[start, end)
     bool at_eof = false;
     int pending_scan = -1;           // scan code owed after a 0
+    bool raw = false;                // a key read has the terminal in raw mode
+    bool editor = false;             // prompt lines go through the line editor
+    size_t edited_left = 0;          // bytes of a long edited line still unread
+    void (*on_resume)() = nullptr;   // the line editor's, after Ctrl-Z and fg
 };
 
 Keyboard& K() {
     static Keyboard k;
     return k;
 }
+
+void set_raw(bool raw);
 
 // Fills the buffer with one read. Returns >0 bytes, 0 at end, KBD_INTR.
 int fill(bool canonical) {
@@ -38,7 +46,12 @@ int fill(bool canonical) {
         ssize_t n = ::read(0, k.buf + k.end, sizeof k.buf - size_t(k.end));
         if (n < 0 && errno == EINTR) {
             if (interrupt_pending) return KBD_INTR;
-            platform_after_signals();
+            if (platform_after_signals()) {
+                // The terminal was given back at the stop: take the mode
+                // of this read up again.
+                if (k.raw) set_raw(true);
+                if (k.on_resume) k.on_resume();
+            }
             console_flush();
             continue;
         }
@@ -55,6 +68,7 @@ int fill(bool canonical) {
 
 void set_raw(bool raw) {
     Keyboard& k = K();
+    k.raw = raw;
     if (!k.have_saved) return;
     if (!raw) {
         tcsetattr(0, TCSANOW, &k.saved);
@@ -131,6 +145,28 @@ int decode_escape() {
     }
 }
 
+// Puts text back at the head of the stream, so it is read next. Text that
+// does not fit beside the bytes already waiting is cut, keeping its line end.
+// Returns the number of bytes put back.
+size_t unread(std::string text) {
+    Keyboard& k = K();
+    size_t pending = size_t(k.end - k.start), room = sizeof k.buf - pending;
+    if (text.size() > room) {
+        text.resize(room - 1);
+        text += '\n';
+    }
+    size_t n = text.size();
+    if (size_t(k.start) < n) {
+        std::memmove(k.buf + n, k.buf + k.start, pending);
+        k.start = 0;
+        k.end = int(n + pending);
+    } else {
+        k.start -= int(n);
+    }
+    std::memcpy(k.buf + k.start, text.data(), n);
+    return n;
+}
+
 }  // namespace
 
 void kbd_init() {
@@ -142,6 +178,8 @@ void kbd_init() {
         struct stat a {}, b {};
         k.echo_to_model = tfd >= 0 && fstat(0, &a) == 0 && fstat(tfd, &b) == 0 &&
                           a.st_rdev == b.st_rdev;
+        // The editor draws on standard output: only when that is the terminal too.
+        k.editor = k.echo_to_model && tfd == 1 && led_open();
     }
 }
 
@@ -150,6 +188,44 @@ void kbd_reset() {
     k.start = k.end = 0;
     k.at_eof = false;
     k.pending_scan = -1;
+    k.raw = false;
+    k.edited_left = 0;
+}
+
+void kbd_on_resume(void (*hook)()) { K().on_resume = hook; }
+
+int kbd_next_byte() {
+    int c = byte_within(-1);
+    return c == KBD_INTR ? KBD_INTR : (c < 0 ? KBD_EOF : c);
+}
+
+int kbd_read_prompted(const char* prompt, char* out, int cap) {
+    Keyboard& k = K();
+    size_t left = k.edited_left;
+    if (!k.editor || left > 0) {
+        // Without the editor; also for the further pieces of an edited line
+        // longer than the buffer, which arrive as lines of their own.
+        out_puts(prompt);
+    } else {
+        platform_after_signals();
+        console_flush();
+        std::string line;
+        int r = led_read(prompt, &line);
+        if (k.have_saved) tcsetattr(0, TCSADRAIN, &k.saved);
+        if (r < 0) return r;
+        // The edited line goes through the stream like a typed one, so that
+        // it is cut into pieces the same way and keys typed ahead stay
+        // behind it.
+        left = unread(line);
+    }
+    if (left == 0) return kbd_read_line(out, cap);
+    // The stream begins with (the rest of) an edited line, line end
+    // included, so this read takes it without refilling the buffer.
+    int before = k.start;
+    int n = kbd_read_line(out, cap);
+    size_t used = size_t(k.start - before);
+    k.edited_left = used < left ? left - used : 0;
+    return n;
 }
 
 bool kbd_is_terminal() { return K().tty; }

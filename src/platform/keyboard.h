@@ -5,7 +5,9 @@
 // a terminal, single-key reads use non-canonical mode without echo (the
 // terminal is put back at once) and special keys arrive as on the original
 // console: a 0, then the key's scan code on the next read. Line reads use the
-// terminal's canonical mode.
+// terminal's canonical mode, except at the prompt (kbd_read_prompted), where
+// the line editor reads the line when standard input and output are the
+// console's terminal.
 #pragma once
 
 constexpr int KBD_EOF = -1;    // end of input, or a read error
@@ -28,6 +30,17 @@ bool kbd_is_terminal();
  * length, KBD_EOF (nothing read before the end) or KBD_INTR.
  */
 int kbd_read_line(char* buf, int cap);
+/**
+ * Shows prompt and reads one line as kbd_read_line does. When standard
+ * input and output are the console's terminal and the line editor is built
+ * in, the editor shows the prompt and the line is edited (history, search,
+ * completion); the screen model is told what the editor showed.
+ */
+int kbd_read_prompted(const char* prompt, char* buf, int cap);
+/** For the line editor: the next byte of the stream, waiting; KBD_EOF or KBD_INTR. */
+int kbd_next_byte();
+/** For the line editor: called after the process continues from Ctrl-Z during a read. */
+void kbd_on_resume(void (*hook)());
 /** Reads one key without echo: 0..255, or KBD_EOF / KBD_INTR. */
 int kbd_read_key();
 /** True when a key is waiting; only a terminal is polled, and nothing is read. */

@@ -3,7 +3,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,16 +145,48 @@ void platform_reset() {
     continued = 0;
 }
 
-void platform_after_signals() {
+bool platform_after_signals() {
+    bool resumed = false;
     if (continued) {
         continued = 0;
         resized = 0;
         console_resume();   // the shell has used the terminal meanwhile
+        resumed = true;
     }
     if (resized) {
         resized = 0;
         console_resized();
     }
+    return resumed;
+}
+
+bool installed_examples_dir(char* out, size_t cap) {
+    out[0] = 0;
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return false;
+    exe[n] = 0;
+    // The program's folder, then the path from the install's bin folder to
+    // the examples, with each ".." taking away one folder.
+    std::string path(exe, size_t(n));
+    path.erase(path.rfind('/'));
+    std::string rel = VW_EXAMPLES_FROM_BIN;
+    for (size_t start = 0; start <= rel.size();) {
+        size_t end = rel.find('/', start);
+        if (end == std::string::npos) end = rel.size();
+        std::string part = rel.substr(start, end - start);
+        if (part == "..") {
+            size_t slash = path.rfind('/');
+            path.erase(slash == std::string::npos ? 0 : slash);
+        } else if (!part.empty() && part != ".") {
+            path += '/' + part;
+        }
+        start = end + 1;
+    }
+    if (path.size() + 1 > cap) return false;
+    std::memcpy(out, path.c_str(), path.size() + 1);
+    struct stat st {};
+    return stat(out, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void vw_exit(int status) {

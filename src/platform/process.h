@@ -2,6 +2,7 @@
 // ending the program, and running commands through /bin/sh.
 #pragma once
 #include <csignal>
+#include <cstddef>
 
 /** Set by SIGINT (Ctrl-C); cleared by whoever acts on it. */
 extern volatile sig_atomic_t interrupt_pending;
@@ -23,9 +24,18 @@ void platform_reset();
 /**
  * Acts on what signal handlers noted: a terminal resize (SIGWINCH), or a
  * continue after Ctrl-Z, when the cursor is asked for again. Called before
- * and around keyboard reads.
+ * and around keyboard reads. Returns true after a continue.
  */
-void platform_after_signals();
+bool platform_after_signals();
+
+/**
+ * Puts into out (cap bytes) the folder where an install keeps the example
+ * applications: found from the program's own location (PREFIX/bin/vweaver
+ * gives PREFIX/share/vweaver/examples), so an installed tree can be moved.
+ * Returns true when that folder exists; out is "" when the program's
+ * location is unknown or the path does not fit.
+ */
+bool installed_examples_dir(char* out, size_t cap);
 
 /** Flushes and restores the terminal, then ends the process with status. */
 [[noreturn]] void vw_exit(int status);

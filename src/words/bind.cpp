@@ -112,14 +112,9 @@ const WordRow primitive_words[] = {
     {"printf", 24, prim_printf},
 };
 
-void reset_words() {
-    reset_picture();
-    reset_system_words();
-}
-
 }  // namespace
 
 void install_words() {
     add_words(primitive_words);
-    on_engine_reset(reset_words);
+    on_engine_reset(reset_picture);
 }

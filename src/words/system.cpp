@@ -2,19 +2,12 @@
 // forth-83, and the words that do nothing (forth, printf).
 #include <ctime>
 
+#include "core/outer.h"
 #include "core/state.h"
 #include "platform/console.h"
 #include "words/words.h"
 
 namespace {
-
-// The command-line registers; the command line is not copied into the
-// arena, so they stay 0.
-struct SystemWords {
-    int32_t fargc = 0, fargv = 0;
-};
-
-SystemWords sys;
 
 char printable(uint8_t c) { return c < 32 || c > 126 ? '.' : char(c); }
 
@@ -61,10 +54,8 @@ void time_() {
                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
 }
 
-void reset_system_words() { sys = SystemWords(); }
-
-void argc() { pushsp(sys.fargc); }
-void argv() { pushsp(sys.fargv); }
+void argc() { pushsp(command_line.fargc); }
+void argv() { pushsp(command_line.fargv); }
 
 void forth_83() { error_msg("Quill is not Forth-83 Compatable.\n"); }
 void forth() {}

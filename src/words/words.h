@@ -198,11 +198,9 @@ bool null_to_counted(Addr s, Addr buf);
 void dump();
 /** "time" ( -- ): the local date and time, "Sat Jan 01 00:00:00 2000" and a newline. */
 void time_();
-/** Sets fargc and fargv back to 0 (engine reset). */
-void reset_system_words();
-/** "argc" ( -- n ): the cell fargc. */
+/** "argc" ( -- n ): the number of command-line arguments, the program's name included. */
 void argc();
-/** "argv" ( -- addr ): the cell fargv. */
+/** "argv" ( -- addr ): the address of the arguments' array of string addresses, closed by 0. */
 void argv();
 /** "forth-83": "Quill is not Forth-83 Compatable." on the console. */
 void forth_83();

@@ -25,9 +25,9 @@ TEST(Startup, LoadsTheScriptNamedOnTheCommandLine) {
     EXPECT_EQ(r.out, kStarted + "2 1 3 2 1 " + kEndOfInput);
 }
 
-TEST(Startup, ReportsAMissingScriptAndTwoArgumentsAsNoDocument) {
+TEST(Startup, ReportsAMissingScriptAndThreeArgumentsAsNoDocument) {
     Launch run;
-    run.args = {"a", "b"};
+    run.args = {"a", "b", "c"};
     RunResult r = run_vweaver(run);
     EXPECT_EQ(r.out.substr(0, 25), "No document specified...\n");
     run.args = {"nosuch"};

@@ -84,11 +84,12 @@ RunResult run_vweaver(const Launch& run) {
         for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
             close(fd);
         if (chdir(r.dir.c_str()) != 0) _exit(126);
+        const char* program = run.program.empty() ? VWEAVER_BIN : run.program.c_str();
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(VWEAVER_BIN));
+        argv.push_back(const_cast<char*>(program));
         for (auto& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(VWEAVER_BIN, argv.data());
+        execv(program, argv.data());
         _exit(127);
     }
     close(in_pipe[0]);

@@ -13,6 +13,7 @@
 using Files = std::vector<std::pair<std::string, std::string>>;
 
 struct Launch {
+    std::string program;                                       // "" runs the built vweaver
     std::vector<std::string> args;                             // after the program name
     Files files;                                               // in the directory it starts in
     std::string input;                                         // standard input

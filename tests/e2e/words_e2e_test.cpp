@@ -50,7 +50,6 @@ const SessionCase cases[] = {
     {"type_emit_cr_space", "tib 3 type cr 65 emit space 2 spaces 66 emit\n",
      "\nV-Weaver> tib\nA   B"},
     // system words
-    {"argc_argv", "argc argv .s\n", "\nV-Weaver> 0 0 "},
     {"forth_83_and_empty_words", "7 forth-83 forth printf pick .s\n",
      "\nV-Weaver> Quill is not Forth-83 Compatable.\n\n7 "},
 };
