@@ -109,3 +109,15 @@ bool heap_is_block(Addr a, BlockKind kind) {
     auto u = used.find(a);
     return u != used.end() && u->second.kind == kind;
 }
+
+bool heap_block_at(Addr a, Addr* start, uint32_t* size, BlockKind* kind) {
+    auto& used = heap().used_blocks;
+    auto u = used.upper_bound(a);
+    if (u == used.begin()) return false;
+    --u;
+    if (a - u->first >= u->second.size) return false;
+    *start = u->first;
+    *size = u->second.size;
+    *kind = u->second.kind;
+    return true;
+}
