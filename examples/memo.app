@@ -9,6 +9,8 @@
 : <p>       body read_into ;                \ capture a paragraph in body
 : </p>      body display clear_read ;       \ write it, wrapped between the margins
 : &pct;     " percent" ;                    \ the entity &pct; expands to this text
-: <end>     bye ;                           \ stop the viewer; the prompt follows
+: <end>     #tib >in ! bye ;                \ stop the viewer; the interpreter goes on
+                                            \ with the next line here, not with the
+                                            \ rest of the document's line
 
 sviewer

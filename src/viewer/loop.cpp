@@ -54,13 +54,6 @@ void restore_outer(const OuterRun& o) {
     std::memcpy(V.file_ptrs, o.file_ptrs, sizeof V.file_ptrs);
 }
 
-// The interpreter reads on in the stopping tag's line; its line feed would
-// reach it as a word of its own, which no word or number matches.
-void drop_line_end() {
-    if (vm.tib_len > 0 && ldb(da::TIB + Addr(vm.tib_len - 1)) == '\n')
-        stb(da::TIB + Addr(--vm.tib_len), 0);
-}
-
 }  // namespace
 
 void run_entry(Addr e) {
@@ -107,10 +100,10 @@ void sviewer() {
     stream_close(V.fd_in);
     V.fd_in = nullptr;
     --V.depth;
-    if (outer)
-        restore_outer(*outer);
-    else
-        drop_line_end();
+    // A run started from a tag word hands the outer document back. After
+    // the outermost run the interpreter reads on in the stopping tag's
+    // line, its line feed included.
+    if (outer) restore_outer(*outer);
 }
 
 void sgml_file() { pushsp_A(da::SGML_FILE); }

@@ -16,7 +16,7 @@ const std::string kApp =
     "repeat drop ;\n"
     "80 string buf { <m>} here marker swap strcpy drop\n"
     ": <s> buf read_into ; : </s> buf show clear_read ; : <d> buf read_into ;\n"
-    ": </d> buf display clear_read ; : <end> bye ;\n"
+    ": </d> buf display clear_read ; : <end> #tib >in ! bye ;\n"
     ": act dup 98 = if prev_mark then dup 110 = if next_mark then\n"
     "  dup 115 = if 1 1 simple_find then dup 48 - dup 0 < over 9 > or\n"
     "  if drop else seek_mark then drop ;\n"

@@ -17,7 +17,9 @@ const std::string kPrelude =
     "80 string buf\n"
     ": <p> buf read_into ;\n"
     ": </p> buf show .\" |\" clear_read ;\n"
-    ": <end> bye ;\n";
+    // The stopping tag also ends its document line, so the interpreter reads
+    // on with the script's next line instead of the line's rest.
+    ": <end> #tib >in ! bye ;\n";
 
 struct ViewerCase {
     const char* name;
@@ -160,22 +162,25 @@ const ViewerCase loop_cases[] = {
     {"words_after_sviewer_are_document_text",
      kPrelude + ": <k> this_field @ 8 - show .\" |\" ;\nsviewer 1 2 .s\n", "<k><end>\n",
      "1 2 .s\\n|"},
+    // A stopping tag that only runs bye leaves the rest of its line, line
+    // feed included, to the interpreter: the last word there carries the
+    // line feed, which no word or number matches.
     {"bye_mid_line_hands_the_rest_of_the_line_to_the_interpreter",
-     kPrelude + "sviewer\n.( next line)\n", "<end> 5 . .( rest)\n<p>never</p>\n",
-     "5 restnext line"},
-    {"bye_at_the_end_of_a_line_leaves_nothing_to_interpret",
-     kPrelude + "5 sviewer\n.s\n", "<end>\n", "5 "},
+     ": <end> bye ; sviewer\n.( next line)\n", "<end> 5 . .( rest) 6 .\n<p>never</p>\n",
+     "5 rest? \nAborted\n\nnext line"},
+    {"bye_at_the_end_of_a_line_leaves_its_line_feed_to_interpret",
+     ": <end> bye ; 5 sviewer\n.s\n", "<end>\n", "? \nAborted\n\nStack Empty\n\n"},
     {"second_run_keeps_the_field_and_reads_the_document_again",
      kPrelude + ": <n> this_field @ buf - . ;\nsviewer\nsviewer\n",
      "<p>ab<n><end>\n", "4 4 "},
     {"nested_run_gives_the_outer_document_back",
      "80 string other { in.sgm} here other swap strcpy drop\n"
-     ": <end> bye ; : <w> .\" [w]\" ;\n"
+     ": <end> #tib >in ! bye ; : <w> .\" [w]\" ;\n"
      ": <v> .\" [v]\" sgml_file other strcpy drop sviewer .\" [back]\" ;\n"
      "sviewer\n.( after)\n",
      "<v>rest <w>\n<w><end>\n", "[v][w][back][w][w]after"},
     {"tag_word_left_running_by_bye_stops",
-     ": <end> .\" a\" bye .\" b\" ; sviewer\n", "<end>\n", "a"},
+     ": <end> .\" a\" #tib >in ! bye .\" b\" ; sviewer\n", "<end>\n", "a"},
 };
 
 // The layout writers on document text, rendered without a terminal.
@@ -191,11 +196,11 @@ const ViewerCase layout_cases[] = {
     {"verbatim_end_text_without_line_feed_misses_an_ended_line",
      kPrelude + ": <pre> \" END\" verbatim ;\nsviewer\n", "<pre>\nEND\n", "END\n\nEOF\n"},
     {"paragraph_wrapped_between_margins",
-     "200 string body : <p> body read_into ; : </p> body display clear_read ; : <end> bye ;\n"
+     "200 string body : <p> body read_into ; : </p> body display clear_read ; : <end> #tib >in ! bye ;\n"
      "5 left_margin ! 30 right_margin !\nsviewer\n",
      "<p>The quick brown fox jumps over the lazy dog and runs far away.</p><end>\n",
      "The quick brown fox jumps over\n    the lazy dog and runs far\n    away.\n"},
-    {"title_centred", "200 string t : <t> t read_into ; : </t> t center clear_read ; : <end> bye ;\n"
+    {"title_centred", "200 string t : <t> t read_into ; : </t> t center clear_read ; : <end> #tib >in ! bye ;\n"
      "sviewer\n", "<t>Quarterly report</t>\n<t>x</t><end>\n",
      "                              Quarterly report\n" + std::string(37, ' ') + "x\n"},
 };
