@@ -8,6 +8,7 @@
 #include "platform/process.h"
 
 Slots slots;
+char search_string[SEARCH_SIZE];
 
 namespace {
 
@@ -43,6 +44,7 @@ void run_registered_hooks() { run(registered_hooks()); }
 void engine_reset() {
     platform_reset();
     vm = Machine();
+    search_string[0] = 0;
     run(reset_hooks());
     machine_init();
 }

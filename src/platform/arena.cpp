@@ -121,6 +121,18 @@ bool heap_is_block(Addr a, BlockKind kind) {
     return u != used.end() && u->second.kind == kind;
 }
 
+bool heap_block_at(Addr a, Addr* start, uint32_t* size, BlockKind* kind) {
+    auto& used = heap().used_blocks;
+    auto u = used.upper_bound(a);
+    if (u == used.begin()) return false;
+    --u;
+    if (a - u->first >= u->second.size) return false;
+    *start = u->first;
+    *size = u->second.size;
+    *kind = u->second.kind;
+    return true;
+}
+
 void heap_fail_at(uint64_t n) {
     heap().allocs = 0;
     heap().fail_at = n;
