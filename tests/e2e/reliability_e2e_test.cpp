@@ -60,13 +60,18 @@ struct StopCase {
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
-// zero.app is /dev/zero: a source of empty lines that never ends.
+// zero.app and zero.sgm are /dev/zero: sources of empty lines that never
+// end; huge.app and huge.sgm a gigabyte of zero bytes; find.sgm a search
+// through a gigabyte. v.app shows a document and searches it.
 const StopCase stops[] = {
     {"include", {}, "include zero.app\n1 .s\n"},
     {"seal", {}, "{ zero.app} seal\n1 .s\n"},
     {"list", {}, "list zero.app\n1 .s\n"},
     {"start_up_script", {"zero"}, "1 .s\n"},
     {"a_gigabyte_script", {}, "include huge.app\n1 .s\n"},
+    {"the_tokenizer_on_an_endless_document", {"v", "zero.sgm"}, "1 .s\n"},
+    {"the_tokenizer_on_a_gigabyte_document", {"v", "huge.sgm"}, "1 .s\n"},
+    {"the_search_through_a_gigabyte", {"v", "find.sgm"}, "x\n1 .s\n"},
     {"file_words_in_a_loop", {},
      "{ zero.app} READ fopen constant fh : r begin pad 100 fh fgets drop 0 until ; r\n1 .s\n"},
 };
@@ -78,12 +83,17 @@ TEST_P(CtrlC, StopsReadingAndTheNextLineRuns) {
     Launch run;
     run.args = c.args;
     run.input = c.input;
+    run.files = {{"v.app", ": <find> 1 24 simple_find ;\nsviewer\n"}, {"find.sgm", "<find>\n"}};
     run.prepare = [](const std::string& dir) {
-        ASSERT_EQ(symlink("/dev/zero", (dir + "/zero.app").c_str()), 0);
-        int fd = open((dir + "/huge.app").c_str(), O_CREAT | O_WRONLY, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(ftruncate(fd, off_t(1) << 30), 0);   // a gigabyte of zero bytes, sparse
-        close(fd);
+        for (const char* name : {"zero.app", "zero.sgm"})
+            ASSERT_EQ(symlink("/dev/zero", (dir + "/" + name).c_str()), 0);
+        // A gigabyte, sparse: zero bytes after what the file holds.
+        for (const char* name : {"huge.app", "huge.sgm", "find.sgm"}) {
+            int fd = open((dir + "/" + name).c_str(), O_CREAT | O_WRONLY, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(ftruncate(fd, off_t(1) << 30), 0);
+            close(fd);
+        }
     };
     run.signal_after_ms = 1500;
     RunResult r = run_vweaver(run);
@@ -141,6 +151,47 @@ TEST(HostileFiles, AnUnreadableScriptIsNotOpened) {
     RunResult r = run_vweaver(run);
     EXPECT_NE(r.out.find("File open error: locked.app\n\nV-Weaver> 1 "), std::string::npos) << r.out;
 }
+
+struct DocumentCase {
+    const char* name;
+    void (*make)(const std::string& path);   // makes n.sgm
+    const char* shown;                        // what the viewer prints
+};
+
+void PrintTo(const DocumentCase& c, std::ostream* os) { *os << c.name; }
+
+const DocumentCase documents[] = {
+    {"directory", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0); },
+     "n.sgm\nInput SGML file not found!\n"},
+    {"fifo_without_writer", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+     "Core: N\nEOF\n"},
+    // A zero byte ends its line; a line that starts with one is skipped.
+    {"nul_bytes",
+     [](const std::string& path) {
+         int fd = open(path.c_str(), O_CREAT | O_WRONLY, 0644);
+         const char text[] = "<p>a\0b</p>\n\0<p>skipped</p>\n<p>c</p><end>\n";
+         ASSERT_EQ(write(fd, text, sizeof text - 1), ssize_t(sizeof text - 1));
+         close(fd);
+     },
+     "Core: N\nc\n\nV-Weaver> 1 "},
+};
+
+class HostileDocument : public ::testing::TestWithParam<DocumentCase> {};
+
+TEST_P(HostileDocument, IsShownOrRefusedWithoutHanging) {
+    Launch run;
+    run.args = {"n"};
+    run.input = "1 .s\n";
+    run.files = {{"n.app",
+                  "80 string buf : <p> buf read_into ; : </p> buf dup strlen type clear_read ;\n"
+                  ": <end> #tib >in ! bye ;\nsviewer\n"}};
+    run.prepare = [](const std::string& dir) { GetParam().make(dir + "/n.sgm"); };
+    RunResult r = run_vweaver(run);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(GetParam().shown), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, HostileDocument, ::testing::ValuesIn(documents), CaseName());
 
 TEST(FullDisk, FileWordsReportEveryFailedWrite) {
     // fputs, fputc, fcr, fwrite and fputline on a full disk.

@@ -119,6 +119,19 @@ TEST_P(TerminalGivenBack, WhenTheProgramEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, TerminalGivenBack, ::testing::ValuesIn(ends), CaseName());
 
+TEST_F(TerminalGivenBack, AtTheEndOfADocument) {
+    // The document ends in bold text: "EOF" ends the program there.
+    std::ofstream(dir + "/d.app") << "80 string t : <b> bold_on t read_into ; sviewer\n";
+    std::ofstream(dir + "/d.sgm") << "<b>bold to the end\n";
+    Terminal t;
+    ASSERT_TRUE(t.start(dir, env(), {"d"})) << "no pseudo-terminal";
+    EXPECT_EQ(t.finish(), 0);
+    EXPECT_NE(t.seen.find("EOF"), std::string::npos) << t.seen;
+    EXPECT_NE(t.seen.find("\x1b[1m"), std::string::npos) << "the text was bold";
+    expect_mode_given_back(t);
+    expect_screen_given_back(t.seen);
+}
+
 TEST_F(TerminalGivenBack, ToAChildProcessWhileItRuns) {
     Terminal t;
     ASSERT_TRUE(t.start(dir, env())) << "no pseudo-terminal";

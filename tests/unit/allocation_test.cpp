@@ -18,6 +18,7 @@ struct AllocCase {
     const char* script;   // the start-up script; nullptr: none (the cold start alone)
     const char* input;    // typed at the keyboard after it
     std::vector<std::pair<std::string, std::string>> files = {};   // beside the script
+    const char* document = "";   // the document, one of the files
 };
 
 const AllocCase cases[] = {
@@ -35,6 +36,15 @@ const AllocCase cases[] = {
      "include lib.app\nfrom-lib\n{ part.app} seal\n",
      ": more from-lib ;\nmore\n",
      {{"lib.app", ": from-lib 42 . ;\n"}, {"part.app", ": p 1 ;\n.\" p\"\n"}}},
+    {"document",
+     "200 string body 40 string a.href\n"
+     ": <p> body read_into ; : </p> body display clear_read ; : <hr> mark_position ;\n"
+     ": &pct; \" percent\" ; : <inner> sgml_file \" inner.sgm\" 1+ strcpy drop sviewer ;\n"
+     ": <a> ; : <end> #tib >in ! bye ;\nsviewer\n",
+     ": after 1 ;\nafter .\n",
+     {{"doc.sgm", "<p>ten &pct; <a href=\"x\">more</a></p><hr><inner><p>two</p><end>\n"},
+      {"inner.sgm", "<p>inner</p><end>\n"}},
+     "doc.sgm"},
     {"compile_and_cold",
      ": a [compile] if ; immediate : b compile dup ; cold : c 1 ;\n",
      ": d c c + . ; d\n"},
@@ -59,10 +69,11 @@ TEST_P(AllocationFailure, EveryFailingAllocationEndsCleanly) {
         for (auto& [name, text] : c.files) dir.write(name, text);
         app = dir.at("app.app");
     }
+    std::string doc = *c.document ? dir.at(c.document) : "";
     // The cold start's allocations are swept once, by the first row.
     sandbox::run("", "", "");
     const uint64_t cold = sandbox::allocations();
-    sandbox::Result whole = sandbox::run(app, "", c.input);
+    sandbox::Result whole = sandbox::run(app, doc, c.input);
     const uint64_t total = sandbox::allocations();
     ASSERT_TRUE(whole.ended) << whole.out;
     ASSERT_EQ(whole.out.find("unable to allocate"), std::string::npos) << whole.out;
@@ -71,7 +82,7 @@ TEST_P(AllocationFailure, EveryFailingAllocationEndsCleanly) {
     ASSERT_LT(first, last) << "the row makes allocations of its own";
 
     for (uint64_t n = first; n <= last; ++n) {
-        sandbox::Result r = sandbox::run(app, "", c.input, n);
+        sandbox::Result r = sandbox::run(app, doc, c.input, n);
         SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(last));
         EXPECT_TRUE(r.ended) << r.out;
         EXPECT_EQ(r.status, 0);
