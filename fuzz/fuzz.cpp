@@ -54,6 +54,9 @@ void write_file(const char* name, const uint8_t* data, size_t n) {
 }
 
 void fresh_dir() {
+    // Past the cap a write fails (EFBIG) instead of raising SIGXFSZ, which
+    // libFuzzer takes for a finding; it sets its handler after init.
+    signal(SIGXFSZ, SIG_IGN);
     fresh_dir_empty();
     for (const Fixture& f : fixtures)
         write_file(f.name, reinterpret_cast<const uint8_t*>(f.text), std::strlen(f.text));
@@ -67,7 +70,6 @@ void init() {
     // A script that writes in a loop cannot fill the disk.
     struct rlimit lim = {1 << 20, 1 << 20};
     setrlimit(RLIMIT_FSIZE, &lim);
-    signal(SIGXFSZ, SIG_IGN);
     sandbox::Options o;
     o.keep_output = false;
     o.fence_files = true;

@@ -65,12 +65,15 @@ void on_budget(int) {
     process_interrupt();
 }
 
+// Once the budget is spent, the interrupt comes again after every further
+// millisecond: the lines the keyboard has already taken in may each start
+// a loop of their own.
 void arm_budget(bool on) {
     struct itimerval t {};
-    if (on) t.it_value.tv_usec = opts.budget_ms * 1000L;
-    if (on && t.it_value.tv_usec >= 1000000) {
-        t.it_value.tv_sec = t.it_value.tv_usec / 1000000;
-        t.it_value.tv_usec %= 1000000;
+    if (on) {
+        t.it_value.tv_sec = opts.budget_ms / 1000;
+        t.it_value.tv_usec = opts.budget_ms % 1000 * 1000L;
+        t.it_interval.tv_usec = 1000;
     }
     setitimer(ITIMER_VIRTUAL, &t, nullptr);
 }

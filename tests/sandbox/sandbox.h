@@ -6,7 +6,8 @@
 // world's place: keyboard bytes come from memory, the end of the program
 // comes back here, no child process runs, and (when fenced) files open only
 // inside the current directory. A run that does not end in its time budget
-// is interrupted as Ctrl-C would, and its keyboard input ends.
+// is interrupted as Ctrl-C would, again after every further millisecond,
+// and its keyboard input ends.
 #pragma once
 #include <cstdint>
 #include <string>
