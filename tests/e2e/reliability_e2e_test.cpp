@@ -165,6 +165,10 @@ const DocumentCase documents[] = {
      "n.sgm\nInput SGML file not found!\n"},
     {"fifo_without_writer", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
      "Core: N\nEOF\n"},
+    // Opened, but every read fails (EIO): the end of the document.
+    {"whose_reads_fail",
+     [](const std::string& path) { ASSERT_EQ(symlink("/proc/self/mem", path.c_str()), 0); },
+     "Core: N\nEOF\n"},
     // A zero byte ends its line; a line that starts with one is skipped.
     {"nul_bytes",
      [](const std::string& path) {
@@ -217,12 +221,15 @@ const LostOutputCase lost[] = {
 class LostOutput : public ::testing::TestWithParam<LostOutputCase> {};
 
 TEST_P(LostOutput, IsReportedAndTheStatusSaysSo) {
+    // fputs on standard output: its result (-1, the byte 255) goes to r.txt.
     Launch run;
-    run.input = "1 2 + .\n{ /dev/stdout} WRITE fopen constant fh { x} here fh fputs 0= .\n";
+    run.input = "1 2 + .\n{ /dev/stdout} WRITE fopen constant fh\n"
+                "{ x} here fh fputs { r.txt} WRITE fopen fputc drop\n";
     run.stdout_to = GetParam().stdout_to;
     RunResult r = run_vweaver(run);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, std::string("vweaver: cannot write standard output: ") + GetParam().reason + "\n");
+    EXPECT_EQ(r.file("r.txt"), "\xff");
 }
 
 INSTANTIATE_TEST_SUITE_P(StandardOutput, LostOutput, ::testing::ValuesIn(lost), CaseName());
