@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,8 @@ const AllocCase cases[] = {
     {"included_file_and_seal",
      "include lib.app\nfrom-lib\n{ part.app} seal\n",
      ": more from-lib ;\nmore\n",
-     {{"lib.app", ": from-lib 42 . ;\n"}, {"part.app", ": p 1 ;\n.\" p\"\n"}}},
+     {{"lib.app", ": from-lib 42 . ; variable v create c 5 allot\n: s \" text\" ; 7 constant k\n"},
+      {"part.app", ": p 1 ;\n.\" p\"\n"}}},
     {"document",
      "200 string body 40 string a.href\n"
      ": <p> body read_into ; : </p> body display clear_read ; : <hr> mark_position ;\n"
@@ -60,6 +62,19 @@ bool ends_sound(const sandbox::Result& r) {
            r.out.find("Aborted") != std::string::npos;
 }
 
+// The runs take their files by relative names: they run in the row's folder.
+struct InFolder {
+    std::string before;
+    explicit InFolder(const std::string& dir) {
+        char cwd[4096];
+        before = getcwd(cwd, sizeof cwd) ? cwd : "/";
+        EXPECT_EQ(chdir(dir.c_str()), 0);
+    }
+    ~InFolder() {
+        if (chdir(before.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << before;
+    }
+};
+
 TEST_P(AllocationFailure, EveryFailingAllocationEndsCleanly) {
     const AllocCase& c = GetParam();
     TempDir dir;
@@ -67,9 +82,10 @@ TEST_P(AllocationFailure, EveryFailingAllocationEndsCleanly) {
     if (c.script) {
         dir.write("app.app", c.script);
         for (auto& [name, text] : c.files) dir.write(name, text);
-        app = dir.at("app.app");
+        app = "app.app";
     }
-    std::string doc = *c.document ? dir.at(c.document) : "";
+    InFolder in(dir.path);
+    std::string doc = c.document;
     // The cold start's allocations are swept once, by the first row.
     sandbox::run("", "", "");
     const uint64_t cold = sandbox::allocations();
@@ -77,9 +93,12 @@ TEST_P(AllocationFailure, EveryFailingAllocationEndsCleanly) {
     const uint64_t total = sandbox::allocations();
     ASSERT_TRUE(whole.ended) << whole.out;
     ASSERT_EQ(whole.out.find("unable to allocate"), std::string::npos) << whole.out;
+    ASSERT_EQ(whole.out.find("File open error"), std::string::npos) << whole.out;
+    ASSERT_EQ(whole.out.find("not found"), std::string::npos) << whole.out;
     const uint64_t first = c.script ? cold + 1 : 1;
     const uint64_t last = c.script ? total : cold;
     ASSERT_LT(first, last) << "the row makes allocations of its own";
+    RecordProperty("failing_runs", std::to_string(last - first + 1));
 
     for (uint64_t n = first; n <= last; ++n) {
         sandbox::Result r = sandbox::run(app, doc, c.input, n);
