@@ -29,9 +29,11 @@ const char application[] = R"(\ doc.app - every viewer word, for any document
 : <a>      ;           : </a>  a.href dup strlen type ;
 : <img>    img.src dup strlen type  " [img]" prints ;
 : <hr>     mark_position ;
-: <prev>   prev_mark ;  : <next>  next_mark ;
-: <seek>   curr_cit @ 2 - seek_mark ;
-: <find>   1 24 simple_find ;
+variable moves                          \ a few steps back, so no document
+: back?    moves @ 4 < dup if 1 moves +! then ;   \ loops for ever
+: <prev>   back? if prev_mark then ;  : <next>  next_mark ;
+: <seek>   back? if curr_cit @ 2 - seek_mark then ;
+: <find>   back? if 1 24 simple_find then ;   \ the search steps back too
 : <key>    key drop pause ;
 : <margin> 10 left_margin ! 60 right_margin ! 1 fmt_flag ! ;
 : <flags>  new_line_flag @ this_field @ + drop ;
