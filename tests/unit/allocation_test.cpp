@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -62,19 +61,6 @@ bool ends_sound(const sandbox::Result& r) {
            r.out.find("Aborted") != std::string::npos;
 }
 
-// The runs take their files by relative names: they run in the row's folder.
-struct InFolder {
-    std::string before;
-    explicit InFolder(const std::string& dir) {
-        char cwd[4096];
-        before = getcwd(cwd, sizeof cwd) ? cwd : "/";
-        EXPECT_EQ(chdir(dir.c_str()), 0);
-    }
-    ~InFolder() {
-        if (chdir(before.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << before;
-    }
-};
-
 TEST_P(AllocationFailure, EveryFailingAllocationEndsCleanly) {
     const AllocCase& c = GetParam();
     TempDir dir;
@@ -84,7 +70,7 @@ TEST_P(AllocationFailure, EveryFailingAllocationEndsCleanly) {
         for (auto& [name, text] : c.files) dir.write(name, text);
         app = "app.app";
     }
-    InFolder in(dir.path);
+    InFolder in(dir.path);   // the runs take their files by relative names
     std::string doc = c.document;
     // The cold start's allocations are swept once, by the first row.
     sandbox::run("", "", "");
