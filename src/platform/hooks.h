@@ -1,7 +1,7 @@
 // hooks.h - where a harness that runs the engine inside its own process
 // (the allocation-failure tests, the fuzz targets) takes the outside world's
 // place. Every hook is empty in the program: the platform then does what it
-// always does. A harness fills them once, before the engine runs.
+// always does. A harness fills them while it runs the engine.
 #pragma once
 #include <cstddef>
 #include <sys/types.h>
