@@ -110,7 +110,9 @@ TEST_P(TerminalGivenBack, WhenTheProgramEnds) {
     Terminal t;
     ASSERT_TRUE(t.start(dir, env())) << "no pseudo-terminal";
     ASSERT_TRUE(t.wait_for(PROMPT, 2)) << t.seen;
-    ASSERT_TRUE(t.editing());
+#if VW_HAVE_LIBEDIT
+    ASSERT_TRUE(t.editing());   // keys typed earlier would meet the terminal's own editing
+#endif
     GetParam().end(t);
     t.finish();
     expect_mode_given_back(t);
