@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/dict_index.h"
 #include "core/outer.h"
 #include "core/state.h"
 #include "platform/process.h"
@@ -43,6 +44,7 @@ void run_registered_hooks() { run(registered_hooks()); }
 void engine_reset() {
     platform_reset();
     vm = Machine();
+    index_reset();
     run(reset_hooks());
     machine_init();
 }

@@ -2,7 +2,8 @@
 //
 // A colon definition's PFA holds its threaded list: entry addresses closed by
 // a null cell, with operand cells after a few run-time words. do_colon walks
-// it: per element one fetch, one advance, one indexed call, one flag test.
+// it: per element one fetch, one advance, one jump on the entry's code
+// number, one test of QUIT; the hottest words (hot.h) run in line.
 #pragma once
 
 /** Code field of colon definitions: runs the list of the entry in WA. */
@@ -11,3 +12,9 @@ void do_colon();
 void execute();
 /** The word "exit": does nothing. */
 void f_exit();
+
+/**
+ * Runs the words of hot.h in line (true, the default) or through the routine
+ * table like every other word (false): a test compares the two.
+ */
+void inner_run_inline(bool on);

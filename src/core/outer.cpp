@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/dict.h"
+#include "core/dict_index.h"
 #include "core/engine.h"
 #include "core/registry.h"
 #include "core/routines.h"
@@ -24,9 +25,6 @@ namespace {
 
 const char PROMPT_STR[20] = "V-Weaver> ";
 const char DEFAULT_AUTOLOAD[] = "calc.app";
-
-// Bound on native nesting: keeps deep or endless recursion off the native stack.
-constexpr int32_t MAX_NEST = 2000;
 
 // Runs inside the SIGINT handler: only flags.
 void on_interrupt() {
@@ -94,20 +92,6 @@ void interpret_word() {
         if (convert_number(da::PAD, &v)) pushsp(v);
     }
 }
-
-// ---- nesting -------------------------------------------------------------------
-
-bool nest_enter() {
-    if (vm.nest >= MAX_NEST) {
-        if (!vm.unwind) vm.unwind = UNWIND_DEPTH;
-        vm.QUIT = 1;
-        return false;
-    }
-    ++vm.nest;
-    return true;
-}
-
-void nest_leave() { --vm.nest; }
 
 // ---- start-up ------------------------------------------------------------------
 
@@ -207,6 +191,7 @@ void cold() {
     st(root + PFA, 0);
     st(root + LFA, 0);
     vm.DP0 = vm.DP = root;
+    index_reset();
     vm.tib_len = 0;
     st(da::IN, 0);
     vm.SP = vm.RS = 0;

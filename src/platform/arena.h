@@ -20,6 +20,10 @@
 
 using Addr = uint32_t;
 
+// Forces a small function in line where a call would cost more than its body
+// (the stack operations and the words the inner interpreter runs in line).
+#define VW_INLINE [[gnu::always_inline]] inline
+
 constexpr uint32_t ARENA_SIZE = 1u << 24;        // 16 MiB
 constexpr uint32_t ARENA_MASK = ARENA_SIZE - 1;
 constexpr uint32_t ARENA_PAD = 64;               // slack after the mask for multi-byte access
@@ -38,6 +42,14 @@ inline int32_t ld(Addr a) {
 }
 /** Stores the 32-bit cell v at a. */
 inline void st(Addr a, int32_t v) { std::memcpy(ptr(a), &v, 4); }
+/** Loads the cell at p, a place in the arena the caller has bounded itself. */
+inline int32_t ld_at(const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+/** Stores the cell v at p, a place in the arena the caller has bounded itself. */
+inline void st_at(uint8_t* p, int32_t v) { std::memcpy(p, &v, 4); }
 /** Loads the signed 16-bit value at a. */
 inline int16_t ld16(Addr a) {
     int16_t v;
