@@ -28,7 +28,7 @@ namespace hot {
 VW_INLINE void push(Regs r, int32_t v) { ps_push(r.sp, v); }
 VW_INLINE int32_t pop(Regs r) { return ps_pop(r.sp); }
 /** Address of the cell i places below the top (0 = top); the caller checks the depth. */
-VW_INLINE uint8_t* below_top(Regs r, int32_t i) { return ps_cell(r.sp - 1 - i); }
+VW_INLINE uint8_t* below_top(Regs r, int32_t i) { return ps_cell(r.sp) - 4 * (1 + i); }
 
 /** ( a b -- f(a,b) ), in place; with fewer than two cells the pops report as ever. */
 template <typename F>
@@ -97,7 +97,7 @@ VW_INLINE void do_loop(Regs r) {
         r.ip += 4;
         return;
     }
-    uint8_t* index_at = rs_cell(r.rs - 2);
+    uint8_t* index_at = rs_cell(r.rs) - 8;
     int32_t index = ld_at(index_at);
     if (index == ld_at(index_at + 4)) {
         r.rs -= 2;
@@ -119,7 +119,7 @@ VW_INLINE void plus_loop(Regs r) {
         r.ip += 4;
         return;
     }
-    uint8_t* index_at = rs_cell(r.rs - 2);
+    uint8_t* index_at = rs_cell(r.rs) - 8;
     int32_t index = ld_at(index_at);
     int32_t n = pop(r);
     if (index < ld_at(index_at + 4)) {
@@ -137,7 +137,7 @@ VW_INLINE void loop_index(Regs r, int32_t depth, const char* message) {
         error_msg(message);
         return;
     }
-    push(r, ld_at(rs_cell(r.rs - depth)));
+    push(r, ld_at(rs_cell(r.rs) - 4 * depth));
 }
 
 VW_INLINE void i(Regs r) { loop_index(r, 2, "I: DO LOOP NOT NESTED ENOUGH\n"); }
@@ -152,7 +152,7 @@ VW_INLINE void r_fetch(Regs r) {
         push(r, ld_at(rs_cell(0)));
         return;
     }
-    push(r, ld_at(rs_cell(r.rs - 1)));
+    push(r, ld_at(rs_cell(r.rs) - 4));
 }
 
 // ---- code fields of data entries: wa is the entry being run --------------------

@@ -47,9 +47,9 @@ void inner_run_inline(bool on) {
     X(C_to_r, hot::to_r(r))                           \
     X(C_r_from, hot::r_from(r))                       \
     X(C_r_fetch, hot::r_fetch(r))                     \
-    X(C_do_variable, hot::variable(r, cell))       \
-    X(C_do_constant, hot::constant(r, cell))       \
-    X(C_do_allot, hot::constant(r, cell))          \
+    X(C_do_variable, hot::variable(r, running()))       \
+    X(C_do_constant, hot::constant(r, running()))       \
+    X(C_do_allot, hot::constant(r, running()))          \
     X(C_zero, hot::push(r, 0))                        \
     X(C_one, hot::push(r, 1))                         \
     X(C_two, hot::push(r, 2))                         \
@@ -109,6 +109,9 @@ void do_colon() {
     int32_t nest = base;
     Addr cell;
     uint32_t code;
+    // The element being run: the cell before IP, read again where it is
+    // needed rather than kept in a register through every word.
+    auto running = [&ip] { return Addr(ld(ip - 4)); };
 
 // Fetches the next element and jumps to its code; the null cell ends a list.
 #define DISPATCH                                    \
@@ -116,9 +119,9 @@ void do_colon() {
         cell = Addr(ld(ip));                        \
         ip += 4;                                    \
         if (!cell) goto end_of_list;                \
-        vm.WA = cell;                               \
         code = uint32_t(ld(cell));                  \
-        goto* labels[code < CODE_SLOTS ? code : 0]; \
+        if (code >= CODE_SLOTS) goto other;         \
+        goto* labels[code];                         \
     } while (0)
 #define NEXT                      \
     do {                          \
@@ -138,7 +141,7 @@ end_of_list:
 call: {
         // As a native call of do_colon would: an empty list does nothing,
         // the nesting bound raises QUIT.
-        Addr body = Addr(ld(cell + PFA));
+        Addr body = Addr(ld(running() + PFA));
         if (body && nest_enter_at(nest)) {
             return_links[nest - 1] = ip;
             ip = body;
@@ -148,11 +151,12 @@ call: {
     }
 
 other:
+    vm.WA = running();
     vm.IP = ip;
     vm.SP = sp;
     vm.RS = rs;
     vm.nest = nest;
-    run_code(code);
+    run_code(uint32_t(ld(vm.WA)));
     ip = vm.IP;
     sp = vm.SP;
     rs = vm.RS;

@@ -121,8 +121,8 @@ inline void nest_leave() { --vm.nest; }
 // through them (and the warm and cold starts), so it stays within 0..cells,
 // and a slot below it is addressed directly, without the arena mask.
 
-/** Slot i of the stack at base (i below the stack's cell count). */
-VW_INLINE uint8_t* stack_cell(Addr base, int32_t i) { return arena + base + 4 * uint32_t(i); }
+/** Slot i of the stack at base (i from 0 to the stack's cell count). */
+VW_INLINE uint8_t* stack_cell(Addr base, int32_t i) { return arena + base + 4 * size_t(uint32_t(i)); }
 /** Slot i of the parameter stack (0 = bottom). */
 VW_INLINE uint8_t* ps_cell(int32_t i) { return stack_cell(da::PSTACK, i); }
 /** Slot i of the return stack (0 = bottom). */
