@@ -9,6 +9,8 @@
 // time. After every element the loop tests QUIT.
 #include "core/inner.h"
 
+#include <atomic>
+
 #include "core/dict.h"
 #include "core/hot.h"
 #include "core/outer.h"
@@ -27,12 +29,28 @@ Addr return_links[MAX_NEST];
 bool run_inline = true;
 bool labels_ready = false;
 
+// The jump table the loop dispatches through: the code table, or, once an
+// interrupt has raised QUIT, the table whose every entry ends the loop.
+void* codes_table[CODE_SLOTS];
+void* stopping_table[CODE_SLOTS];
+std::atomic<void* const*> table{codes_table};
+
+// Sets the table from QUIT. An interrupt may come between the two steps;
+// it then finds (or leaves) the stopping table in place.
+void follow_quit() {
+    table.store(codes_table, std::memory_order_relaxed);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (vm.QUIT) table.store(stopping_table, std::memory_order_relaxed);
+}
+
 }  // namespace
 
 void inner_run_inline(bool on) {
     run_inline = on;
     labels_ready = false;
 }
+
+void inner_interrupt() { table.store(stopping_table, std::memory_order_relaxed); }
 
 // The words run in line: code number, what runs.
 #define HOT_WORDS(X)                                  \
@@ -87,9 +105,10 @@ void do_colon() {
     Addr list = Addr(ld(vm.WA + PFA));
     if (!list) return;   // an abandoned definition, or the root: an empty list
     if (!nest_enter()) return;
-    static void* labels[CODE_SLOTS];
     if (!labels_ready) {
-        for (auto& l : labels) l = &&other;
+        void** labels = codes_table;
+        for (auto& l : stopping_table) l = &&done;
+        for (int c = 0; c < int(CODE_SLOTS); ++c) labels[c] = &&other;
         if (run_inline) {
             labels[C_do_colon] = &&call;
 #define LABEL(code, run) labels[code] = &&L_##code;
@@ -98,6 +117,7 @@ void do_colon() {
         }
         labels_ready = true;
     }
+    follow_quit();
     Addr saved = vm.IP;
     vm.WA = 0;
     Addr ip = list;
@@ -121,13 +141,11 @@ void do_colon() {
         if (!cell) goto end_of_list;                \
         code = uint32_t(ld(cell));                  \
         if (code >= CODE_SLOTS) goto other;         \
-        goto* labels[code];                         \
+        goto* table.load(std::memory_order_relaxed)[code]; \
     } while (0)
-#define NEXT                      \
-    do {                          \
-        if (vm.QUIT) goto done;   \
-        DISPATCH;                 \
-    } while (0)
+// After a word in line: QUIT is tested by the jump table (an in-line word
+// cannot raise it, an interrupt switches the table).
+#define NEXT DISPATCH
 
     DISPATCH;
 
@@ -142,7 +160,8 @@ call: {
         // As a native call of do_colon would: an empty list does nothing,
         // the nesting bound raises QUIT.
         Addr body = Addr(ld(running() + PFA));
-        if (body && nest_enter_at(nest)) {
+        if (body) {
+            if (!nest_enter_at(nest)) goto done;   // QUIT is raised
             return_links[nest - 1] = ip;
             ip = body;
             vm.WA = 0;
@@ -151,6 +170,7 @@ call: {
     }
 
 other:
+    if (vm.QUIT) goto done;   // the previous element's test, for a code beyond the table
     vm.WA = running();
     vm.IP = ip;
     vm.SP = sp;
@@ -161,6 +181,8 @@ other:
     sp = vm.SP;
     rs = vm.RS;
     nest = vm.nest;
+    if (vm.QUIT) goto done;
+    follow_quit();
     NEXT;
 
 #define HANDLER(code, run) \

@@ -18,3 +18,6 @@ void f_exit();
  * table like every other word (false): a test compares the two.
  */
 void inner_run_inline(bool on);
+
+/** Called when an interrupt raises QUIT: the running loop stops after its current element. */
+void inner_interrupt();

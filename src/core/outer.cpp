@@ -9,6 +9,7 @@
 #include "core/dict.h"
 #include "core/dict_index.h"
 #include "core/engine.h"
+#include "core/inner.h"
 #include "core/registry.h"
 #include "core/routines.h"
 #include "core/state.h"
@@ -30,6 +31,7 @@ const char DEFAULT_AUTOLOAD[] = "calc.app";
 void on_interrupt() {
     if (!vm.unwind) vm.unwind = UNWIND_INTERRUPT;
     vm.QUIT = 1;
+    inner_interrupt();
 }
 
 // The outermost interpreter turns a pending unwind into a message and an abort.
