@@ -3,10 +3,15 @@
 // do_colon walks a list with IP, SP and RS in locals. The words of hot.h run
 // in line; a colon definition is entered without a native call, its caller's
 // IP kept in a return link; every other code number runs through the routine
-// table with vm's registers brought up to date around the call. Dispatch is
-// one indirect jump per element, at the end of each word's own code (a GCC
-// extension: labels as values), on the code number read from the entry each
-// time. After every element the loop tests QUIT.
+// table with vm's registers (and WA, which only those routines read) brought
+// up to date around the call. Dispatch is one indirect jump per element, at
+// the end of each word's own code (a GCC extension: labels as values), on the
+// code number read from the entry each time.
+//
+// QUIT is tested after every element. The routines and a call (the nesting
+// bound) can raise it: the loop tests it after them. A word in line cannot;
+// an interrupt, which can come at any moment, switches the jump table to one
+// whose every entry ends the loop, so the next dispatch is the test.
 #include "core/inner.h"
 
 #include <atomic>
@@ -119,7 +124,6 @@ void do_colon() {
     }
     follow_quit();
     Addr saved = vm.IP;
-    vm.WA = 0;
     Addr ip = list;
     int32_t sp = vm.SP, rs = vm.RS;
     Regs r{ip, sp, rs};
@@ -134,27 +138,24 @@ void do_colon() {
     auto running = [&ip] { return Addr(ld(ip - 4)); };
 
 // Fetches the next element and jumps to its code; the null cell ends a list.
-#define DISPATCH                                    \
-    do {                                            \
-        cell = Addr(ld(ip));                        \
-        ip += 4;                                    \
-        if (!cell) goto end_of_list;                \
-        code = uint32_t(ld(cell));                  \
-        if (code >= CODE_SLOTS) goto other;         \
-        goto* table.load(std::memory_order_relaxed)[code]; \
+#define NEXT                                                   \
+    do {                                                       \
+        cell = Addr(ld(ip));                                   \
+        ip += 4;                                               \
+        if (!cell) goto end_of_list;                           \
+        code = uint32_t(ld(cell));                             \
+        if (code >= CODE_SLOTS) goto other;                    \
+        goto* table.load(std::memory_order_relaxed)[code];     \
     } while (0)
-// After a word in line: QUIT is tested by the jump table (an in-line word
-// cannot raise it, an interrupt switches the table).
-#define NEXT DISPATCH
 
-    DISPATCH;
+    NEXT;
 
 end_of_list:
     if (nest == base) goto done;
     // The end of a called definition: back to its caller's next element.
     // QUIT was tested after the definition's last element.
     ip = return_links[--nest];
-    DISPATCH;
+    NEXT;
 
 call: {
         // As a native call of do_colon would: an empty list does nothing,
@@ -164,13 +165,12 @@ call: {
             if (!nest_enter_at(nest)) goto done;   // QUIT is raised
             return_links[nest - 1] = ip;
             ip = body;
-            vm.WA = 0;
         }
         NEXT;
     }
 
 other:
-    if (vm.QUIT) goto done;   // the previous element's test, for a code beyond the table
+    if (vm.QUIT) goto done;   // reached without the table for a code beyond it
     vm.WA = running();
     vm.IP = ip;
     vm.SP = sp;
@@ -192,7 +192,6 @@ other:
     HOT_WORDS(HANDLER)
 #undef HANDLER
 #undef NEXT
-#undef DISPATCH
 
 done:
     // Every level this loop entered ends with it (QUIT unwinds them all).
