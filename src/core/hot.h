@@ -194,34 +194,34 @@ VW_INLINE void swap(Regs r) {
     st_at(a + 4, t);
 }
 
-// over and rot: with enough cells, in place; otherwise as pops and pushes.
+/**
+ * Takes the top N cells off by pops (each reporting an empty stack as ever)
+ * and pushes them back in the order pos gives (0 the deepest): over and rot
+ * with too few cells, -rot always.
+ */
+template <size_t N, size_t M>
+VW_INLINE void by_pops(Regs r, const int (&pos)[M]) {
+    int32_t x[N];
+    for (size_t k = N; k-- > 0;) x[k] = pop(r);
+    for (int p : pos) push(r, x[p]);
+}
+
+// over and rot: with enough cells, in place.
 VW_INLINE void over(Regs r) {
-    if (r.sp >= 2) [[likely]] {
+    if (r.sp >= 2) [[likely]]
         push(r, ld_at(below_top(r, 1)));
-        return;
-    }
-    int32_t x2 = pop(r);
-    int32_t x1 = pop(r);
-    push(r, x1);
-    push(r, x2);
-    push(r, x1);
+    else
+        by_pops<2>(r, {0, 1, 0});
 }
 
 VW_INLINE void rot(Regs r) {
-    if (r.sp >= 3) [[likely]] {
-        uint8_t* a = below_top(r, 2);
-        int32_t x1 = ld_at(a);
-        st_at(a, ld_at(a + 4));
-        st_at(a + 4, ld_at(a + 8));
-        st_at(a + 8, x1);
-        return;
-    }
-    int32_t x3 = pop(r);
-    int32_t x2 = pop(r);
-    int32_t x1 = pop(r);
-    push(r, x2);
-    push(r, x3);
-    push(r, x1);
+    if (r.sp < 3) [[unlikely]]
+        return by_pops<3>(r, {1, 2, 0});
+    uint8_t* a = below_top(r, 2);
+    int32_t x1 = ld_at(a);
+    st_at(a, ld_at(a + 4));
+    st_at(a + 4, ld_at(a + 8));
+    st_at(a + 8, x1);
 }
 
 // ---- memory: every address is checked against the arena first -----------------------

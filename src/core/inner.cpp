@@ -39,6 +39,7 @@ bool labels_ready = false;
 void* codes_table[CODE_SLOTS];
 void* stopping_table[CODE_SLOTS];
 std::atomic<void* const*> table{codes_table};
+static_assert(std::atomic<void* const*>::is_always_lock_free, "the SIGINT handler stores it");
 
 // Sets the table from QUIT. An interrupt may come between the two steps;
 // it then finds (or leaves) the stopping table in place.

@@ -18,14 +18,7 @@ void two_dup() {
     over();
 }
 
-void minus_rot() {
-    int32_t x3 = popsp();
-    int32_t x2 = popsp();
-    int32_t x1 = popsp();
-    pushsp(x3);
-    pushsp(x1);
-    pushsp(x2);
-}
+void minus_rot() { hot::by_pops<3>(vm_regs(), {2, 0, 1}); }
 
 // The cells are moved in place rather than through the return stack, so
 // loop frames and >r values there are never disturbed, whatever n is.
