@@ -5,7 +5,8 @@
 // the row that binds it in its subsystem's word table (registry.h). Scripts
 // store code numbers into code fields and vectors, so a number, once given,
 // never changes. Named here are the numbers core and more than one subsystem
-// refer to: the code fields of entries and the defaults of the output vectors.
+// refer to: the code fields of entries, the defaults of the output vectors,
+// and the highlighting writer that a successful search installs.
 #pragma once
 #include <cstdint>
 
@@ -77,6 +78,8 @@ enum Code : uint32_t {
     C_SV_center = 240,
     C_simple_display = 241,
     C_verbatim_display = 243,
+    // What a successful search stores in display_vect.
+    C_highlight_display = 242,
 };
 
 /** Slots of the routine table: every code number is below this. */

@@ -9,6 +9,7 @@
 #include "platform/process.h"
 
 Slots slots;
+char search_string[SEARCH_SIZE];
 
 namespace {
 
@@ -45,6 +46,7 @@ void engine_reset() {
     platform_reset();
     vm = Machine();
     index_reset();
+    search_string[0] = 0;
     run(reset_hooks());
     machine_init();
 }

@@ -21,10 +21,26 @@ struct Slots {
      * current; false when the keyboard is the current source.
      */
     bool (*close_source)() = nullptr;
+    /**
+     * Reads the next document line into tib (the viewer's line reader, which
+     * the display's verbatim writer calls). Returns false, after a message,
+     * when no document is open; ends the program with "EOF" at the end of
+     * the document.
+     */
+    bool (*read_doc_line)() = nullptr;
 };
 
 /** The slots, filled by the install functions; an engine reset keeps them. */
 extern Slots slots;
+
+/** Size of the search string buffer, terminator included. */
+constexpr unsigned SEARCH_SIZE = 80;
+/**
+ * The current search string: written by the viewer's search, marked in bold
+ * by the display's highlighting writer. Empty at the start and after an
+ * engine reset.
+ */
+extern char search_string[SEARCH_SIZE];
 
 /** Installs core's own words; the program calls it before the subsystems' install functions. */
 void install_core();

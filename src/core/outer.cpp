@@ -372,6 +372,17 @@ int read_stdin() {
     return 1;
 }
 
+int32_t read_key() {
+    int c = kbd_read_key();
+    // Ctrl-C: the interpreter is already unwinding; the key is no key.
+    if (c == KBD_INTR) return 0;
+    if (c == KBD_EOF || c == 255) {
+        out_puts("EOF on STDIN");
+        return -1;
+    }
+    return int8_t(c);
+}
+
 void tabs_to_blanks(Addr line, uint32_t cap) {
     char out[1024];
     uint32_t o = 0, limit = cap - 1;

@@ -91,6 +91,13 @@ void read_next_line();
 [[noreturn]] void end_of_input();
 /** The keyboard reader: prompts and reads one non-empty line into tib. */
 int read_stdin();
+/**
+ * Waits for one key (without echo) and returns its code sign-extended; a
+ * special key gives 0 and then its scan code on the next read. At the end of
+ * input, or on the byte 255, writes "EOF on STDIN" and returns -1; a read
+ * interrupted by Ctrl-C returns 0 without a message.
+ */
+int32_t read_key();
 /** Replaces each TAB of the text at line by four blanks, within cap bytes. */
 void tabs_to_blanks(Addr line, uint32_t cap);
 

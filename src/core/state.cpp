@@ -45,6 +45,25 @@ Addr heap_alloc_or_exit(uint32_t n, BlockKind kind, const char* who, const char*
     vw_exit(0);
 }
 
+Addr writable_end(Addr a) {
+    static const struct { Addr start; uint32_t size; } buffers[] = {
+        {da::TIB, da::TIB_SIZE},       {da::PAD, da::PAD_SIZE},
+        {da::HERE_HERE, da::HERE_SIZE}, {da::MARKER, da::MARKER_SIZE},
+        {da::SGML_FILE, da::SGML_FILE_SIZE}, {da::KB_BUFF, da::KB_BUFF_SIZE},
+    };
+    if (a < da::HEAP_START) {
+        for (const auto& b : buffers)
+            if (a >= b.start && a - b.start < b.size) return b.start + b.size;
+        return 0;
+    }
+    Addr start;
+    uint32_t size;
+    BlockKind kind;
+    if (!heap_block_at(a, &start, &size, &kind)) return 0;
+    bool text = kind == BlockKind::Data || kind == BlockKind::String || kind == BlockKind::Other;
+    return text ? start + size : 0;
+}
+
 void depth() { pushsp(vm.SP - 1); }
 
 void print_cell(int32_t v) {

@@ -218,6 +218,15 @@ VW_INLINE bool check_read(Addr a, uint32_t n) { return arena_valid(a, n) || addr
 bool check_cstr(Addr s, uint32_t limit, uint32_t* len);
 
 /**
+ * The end (one past the last byte) of the writable object that holds a: a
+ * text buffer of the data area (tib, pad, the here buffer, marker,
+ * sgml_file, kb_buff) or a heap block holding data or strings. Returns 0 when
+ * a lies in no such object: registers, vectors, stacks, dictionary entries,
+ * names, threaded lists and free memory are never filled with text.
+ */
+Addr writable_end(Addr a);
+
+/**
  * Allocates n bytes of the heap for an object of the given kind. When there
  * is no room, prints "ERROR - WHO:malloc() unable to allocate memory!\n"
  * (then "LABEL: NAME\n\n" when a label is given) on standard output and ends

@@ -1,44 +1,42 @@
 // bind.cpp - the words of console output and layout: one row per word
-// (registry.h). Rows without a routine are reserved for the parts of the
-// display not built yet: their words are not registered and their codes
-// refuse to run until a routine fills the row.
+// (registry.h), and the default routines of the output vectors.
 #include "core/registry.h"
 #include "display/bind.h"
-#include "display/vectors.h"
+#include "display/display.h"
 
 namespace {
 
 const WordRow display_words[] = {
     // words that call through the output vectors
-    {"cls", 6, nullptr},
+    {"cls", 6, exec_cls},
     {"key", 51, exec_key},
-    {"prints", C_VW_prints, nullptr},
+    {"prints", C_VW_prints, VW_prints},
     {"type", 74, exec_type},
-    {"bold_on", 185, nullptr},
-    {"bold_off", 186, nullptr},
-    {"verbatim", 187, nullptr},
-    {"display", 188, nullptr},
-    {"center", 189, nullptr},
-    {"gotoxy", 190, nullptr},
-    {"next_line", 191, nullptr},
+    {"bold_on", 185, exec_bold_on},
+    {"bold_off", 186, exec_bold_off},
+    {"verbatim", 187, exec_verbatim},
+    {"display", 188, exec_display},
+    {"center", 189, exec_center},
+    {"gotoxy", 190, exec_gotoxy},
+    {"next_line", 191, exec_next_line},
     // the margins and the other console words
-    {"right_margin", 180, nullptr},
-    {"left_margin", 181, nullptr},
-    {"pause", 184, nullptr},
-    {"type_vector", 201, nullptr},
-    {"marker", 202, nullptr},
+    {"right_margin", 180, right_margin},
+    {"left_margin", 181, left_margin},
+    {"pause", 184, pause_},
+    {"type_vector", 201, type_vector},
+    {"marker", 202, marker},
     // default routines of the output vectors
-    {nullptr, C_next_line, nullptr},
-    {nullptr, C_clrscr, nullptr},
-    {nullptr, C_bold_off, nullptr},
-    {nullptr, C_bold_on, nullptr},
-    {nullptr, C_VW_wherey, nullptr},
-    {nullptr, C_VW_wherex, nullptr},
-    {nullptr, C_prim_gotoxy, nullptr},
-    {nullptr, C_SV_center, nullptr},
-    {nullptr, C_simple_display, nullptr},
-    {nullptr, 242, nullptr},   // highlight_display
-    {nullptr, C_verbatim_display, nullptr},
+    {nullptr, C_next_line, next_line},
+    {nullptr, C_clrscr, clrscr},
+    {nullptr, C_bold_off, bold_off},
+    {nullptr, C_bold_on, bold_on},
+    {nullptr, C_VW_wherey, VW_wherey},
+    {nullptr, C_VW_wherex, VW_wherex},
+    {nullptr, C_prim_gotoxy, prim_gotoxy},
+    {nullptr, C_SV_center, SV_center},
+    {nullptr, C_simple_display, simple_display},
+    {nullptr, C_highlight_display, highlight_display},
+    {nullptr, C_verbatim_display, verbatim_display},
 };
 
 }  // namespace

@@ -131,3 +131,16 @@ bool heap_is_block(Addr a, BlockKind kind) {
     const Block* u = used_at(heap(), a);
     return u && u->kind == kind;
 }
+
+bool heap_block_at(Addr a, Addr* start, uint32_t* size, BlockKind* kind) {
+    auto& used = heap().used_blocks;
+    auto u = std::upper_bound(used.begin(), used.end(), a,
+                              [](Addr x, const Block& b) { return x < b.start; });
+    if (u == used.begin()) return false;
+    --u;
+    if (a - u->start >= u->size) return false;
+    *start = u->start;
+    *size = u->size;
+    *kind = u->kind;
+    return true;
+}

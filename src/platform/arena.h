@@ -96,3 +96,8 @@ void heap_free(Addr a);
 uint32_t heap_free_bytes();
 /** True when a is the start of a live block of the given kind. */
 bool heap_is_block(Addr a, BlockKind kind);
+/**
+ * Finds the live block that holds address a (anywhere inside it). Returns
+ * false when a lies in no live block; else sets *start, *size and *kind.
+ */
+bool heap_block_at(Addr a, Addr* start, uint32_t* size, BlockKind* kind);

@@ -1,32 +1,37 @@
 // bind.cpp - the words of the document viewer: one row per word
-// (registry.h). Rows without a routine are reserved for the parts of the
-// viewer not built yet: their words are not registered and their codes
-// refuse to run until a routine fills the row.
+// (registry.h), the line reader the display borrows, and the viewer's part
+// of the engine reset.
+#include "core/engine.h"
 #include "core/registry.h"
 #include "viewer/bind.h"
+#include "viewer/viewer.h"
 
 namespace {
 
 const WordRow viewer_words[] = {
     // the viewer loop
-    {"sgml_file", 178, nullptr},
-    {"sviewer", 179, nullptr},
+    {"sgml_file", 178, sgml_file},
+    {"sviewer", 179, sviewer},
     // the tokenizer's flags and text field
-    {"new_line_flag", 182, nullptr},
-    {"fmt_flag", 183, nullptr},
-    {"read_into", 192, nullptr},
-    {"clear_read", 193, nullptr},
-    {"this_field", 194, nullptr},
+    {"new_line_flag", 182, new_line_flag},
+    {"fmt_flag", 183, fmt_flag},
+    {"read_into", 192, read_into},
+    {"clear_read", 193, clear_read},
+    {"this_field", 194, this_field},
     // marks
-    {"curr_cit", 195, nullptr},
-    {"mark_position", 196, nullptr},
-    {"seek_mark", 197, nullptr},
-    {"next_mark", 198, nullptr},
-    {"prev_mark", 199, nullptr},
+    {"curr_cit", 195, curr_cit},
+    {"mark_position", 196, mark_position},
+    {"seek_mark", 197, seek_mark},
+    {"next_mark", 198, next_mark},
+    {"prev_mark", 199, prev_mark},
     // search
-    {"simple_find", 200, nullptr},
+    {"simple_find", 200, simple_find},
 };
 
 }  // namespace
 
-void install_viewer() { add_words(viewer_words); }
+void install_viewer() {
+    add_words(viewer_words);
+    slots.read_doc_line = X_read_next_line;
+    on_engine_reset(viewer_reset);
+}

@@ -4,21 +4,11 @@
 // c_type, the default behind the word "type", writes to the direct console.
 #include <cstring>
 
+#include "core/outer.h"
 #include "core/state.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "words/words.h"
-
-int32_t read_key() {
-    int c = kbd_read_key();
-    // Ctrl-C: the interpreter is already unwinding; the key is no key.
-    if (c == KBD_INTR) return 0;
-    if (c == KBD_EOF || c == 255) {
-        out_puts("EOF on STDIN");
-        return -1;
-    }
-    return int8_t(c);
-}
 
 void key() { pushsp(read_key()); }
 

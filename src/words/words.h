@@ -65,13 +65,6 @@ void fill_();
 
 // ---- chars.cpp: keys and characters ----------------------------------------------
 
-/**
- * Waits for one key (without echo) and returns its code sign-extended; a
- * special key gives 0 and then its scan code on the next read. At the end of
- * input, or on the byte 255, writes "EOF on STDIN" and returns -1; a read
- * interrupted by Ctrl-C returns 0 without a message.
- */
-int32_t read_key();
 /** The default routine of key_vect ( -- ch ): pushes read_key(). */
 void key();
 /** "?terminal" ( -- flag ): -1 when a key is waiting, else 0; reads nothing. */

@@ -1,5 +1,5 @@
-// Tests of the registration of the built-in words: every code bound or
-// reserved, the fixed registration order and the immediate words.
+// Tests of the registration of the built-in words: every code bound, the
+// fixed registration order of all 226 words and the immediate words.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,32 +41,15 @@ const char* const kRegistrationOrder =
     "while repeat .( \\ literal : ; ( ascii if else then endif \" .\" abort\" do "
     "loop +loop fence";
 
-// Words of the parts not built yet: their rows are reserved.
-const char* const kReserved =
-    "cls prints sgml_file sviewer right_margin left_margin new_line_flag fmt_flag pause "
-    "bold_on bold_off verbatim display center gotoxy next_line read_into clear_read "
-    "this_field curr_cit mark_position seek_mark next_mark prev_mark simple_find "
-    "type_vector marker";
-
-// Codes without a routine yet: those of the reserved words and of the
-// display's default routines of the output vectors.
-std::vector<uint32_t> reserved_codes() {
-    std::vector<uint32_t> codes = {6, 73};
-    for (uint32_t c = 178; c <= 202; ++c) codes.push_back(c);
-    for (uint32_t c : {231u, 233u, 234u, 235u, 236u, 237u, 238u, 240u, 241u, 242u, 243u})
-        codes.push_back(c);
-    return codes;
-}
-
 class Registration : public MachineTest {};
 
-TEST_F(Registration, EveryCodeIsBoundOrReserved) {
+TEST_F(Registration, EveryCodeIsBound) {
     EXPECT_EQ(check_codes(), "");
     constexpr uint32_t kHighest = 243;   // verbatim_display
     std::vector<uint32_t> unbound;
     for (uint32_t c = 1; c <= kHighest; ++c)
         if (!is_bound(c)) unbound.push_back(c);
-    EXPECT_EQ(unbound, reserved_codes());
+    EXPECT_EQ(unbound, std::vector<uint32_t>{});
     EXPECT_FALSE(is_bound(0));
     for (uint32_t c = kHighest + 1; c < CODE_SLOTS; ++c) EXPECT_FALSE(is_bound(c)) << c;
 }
@@ -88,11 +71,7 @@ TEST_F(Registration, WordsAreRegisteredInTheFixedOrder) {
     for (Addr e = vm.DP; ld(e + LFA) != 0; e = Addr(ld(e + LFA)))
         names.push_back(entry_name(e, name, sizeof name));
     std::reverse(names.begin(), names.end());
-
-    std::vector<std::string> reserved = split(kReserved), expected;
-    for (const std::string& w : split(kRegistrationOrder))
-        if (std::find(reserved.begin(), reserved.end(), w) == reserved.end()) expected.push_back(w);
-    EXPECT_EQ(names, expected);
+    EXPECT_EQ(names, split(kRegistrationOrder));
     EXPECT_EQ(split(kRegistrationOrder).size(), 226u);
 }
 

@@ -2,6 +2,7 @@
 #include "unit/support.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -18,9 +19,20 @@
 namespace {
 // No further lines: the refill ends parsing by raising QUIT.
 void no_more_input() { vm.QUIT = 1; }
+
+// The program's own ends (the end of a document, "Too many marks!") exit
+// with status 0; inside a running test that must not read as a pass.
+void refuse_exit_inside_a_test() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!test) return;
+    std::fprintf(stderr, "%s.%s ended the program\n", test->test_suite_name(), test->name());
+    std::_Exit(1);
+}
 }  // namespace
 
 void boot_machine() {
+    static bool guarded = std::atexit(refuse_exit_inside_a_test) == 0;
+    (void)guarded;
     install_subsystems();
     console_capture_start();
     engine_reset();

@@ -1,0 +1,109 @@
+// loop.cpp - the viewer loop: each tag token runs the word of its name.
+#include <cstring>
+#include <memory>
+
+#include "core/dict.h"
+#include "core/outer.h"
+#include "core/routines.h"
+#include "core/state.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+// Documents shown at once: one, and those that tag words open inside it.
+constexpr int32_t MAX_DOCUMENTS = 16;
+
+// What a viewer run started from a tag word takes over and gives back: the
+// outer document, its line, its field cursor and its marks.
+struct OuterRun {
+    Stream* fd_in;
+    uint8_t tib[da::TIB_SIZE];
+    int32_t tib_len, in;
+    int32_t field, curr_mark, last_mark, direction;
+    int32_t file_ptrs[MARK_COUNT];
+};
+
+std::unique_ptr<OuterRun> save_outer() {
+    auto o = std::make_unique<OuterRun>();
+    o->fd_in = V.fd_in;
+    std::memcpy(o->tib, ptr(da::TIB), da::TIB_SIZE);
+    o->tib_len = vm.tib_len;
+    o->in = ld(da::IN);
+    o->field = ld(da::THIS_FIELD);
+    o->curr_mark = ld(da::CURR_MARK);
+    o->last_mark = V.last_mark;
+    o->direction = V.direction;
+    std::memcpy(o->file_ptrs, V.file_ptrs, sizeof V.file_ptrs);
+    // The inner document starts on a line of its own.
+    vm.tib_len = 0;
+    st(da::IN, 0);
+    return o;
+}
+
+void restore_outer(const OuterRun& o) {
+    V.fd_in = o.fd_in;
+    std::memcpy(ptr(da::TIB), o.tib, da::TIB_SIZE);
+    vm.tib_len = o.tib_len;
+    st(da::IN, o.in);
+    st(da::THIS_FIELD, o.field);
+    st(da::CURR_MARK, o.curr_mark);
+    V.last_mark = o.last_mark;
+    V.direction = o.direction;
+    std::memcpy(V.file_ptrs, o.file_ptrs, sizeof V.file_ptrs);
+}
+
+}  // namespace
+
+void run_entry(Addr e) {
+    Addr ip = vm.IP;
+    vm.IP = 0;
+    vm.WA = e;
+    run_code(uint32_t(ld(e + CFA)));
+    vm.IP = ip;
+}
+
+void exec_cmd(const char* cmd) {
+    clear_quit();
+    int n = int(std::strlen(cmd));
+    stb(da::PAD, n);
+    std::memcpy(ptr(da::PAD + 1), cmd, size_t(n) + 1);
+    int16_t flag;
+    if (Addr e = find_entry(cmd, n, &flag)) run_entry(e);
+    vm.ABORT = 0;
+}
+
+void sviewer() {
+    if (V.depth >= MAX_DOCUMENTS) {
+        out_puts("Too many documents open\n");
+        return;
+    }
+    char name[da::SGML_FILE_SIZE];
+    arena_get_cstr(da::SGML_FILE, name, sizeof name);
+    Stream* doc = stream_open(name, "r");
+    if (!doc) {
+        out_printf("%s\n", name);
+        out_puts("Input SGML file not found!\n");
+        return;
+    }
+    std::unique_ptr<OuterRun> outer = V.fd_in ? save_outer() : nullptr;
+    V.fd_in = doc;
+    ++V.depth;
+    st(da::THIS_FIELD, int32_t(da::KB_BUFF));
+    while (next_token()) {
+        exec_cmd(V.token_buf);
+        if (vm.QUIT) break;
+    }
+    clear_quit();
+    vm.ABORT = 0;
+    stream_close(V.fd_in);
+    V.fd_in = nullptr;
+    --V.depth;
+    // A run started from a tag word hands the outer document back. After
+    // the outermost run the interpreter reads on in the stopping tag's
+    // line, its line feed included.
+    if (outer) restore_outer(*outer);
+}
+
+void sgml_file() { pushsp_A(da::SGML_FILE); }

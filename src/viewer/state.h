@@ -1,0 +1,43 @@
+// state.h - the document viewer's state record.
+//
+// The tokenizer's machine and buffers, the open document, the mark table and
+// the last non-empty search entry. It lives as long as the program: the
+// viewer, a second viewer run and a cold start all find it as it was left;
+// only the engine reset (viewer_reset, added with on_engine_reset) sets it
+// up again.
+#pragma once
+#include <cstdint>
+
+#include "platform/arena.h"
+
+struct Stream;
+
+/** Tokenizer states (there is no state 4). */
+enum TokState : int16_t { TS_TEXT = 1, TS_TAG = 2, TS_ATTRIB = 3, TS_ENTITY = 5 };
+
+constexpr uint32_t TOKEN_SIZE = 32, ATTRIB_SIZE = 32, VALUE_SIZE = 80, ENTITY_SIZE = 32;
+constexpr int32_t MARK_COUNT = 1000;
+constexpr uint32_t OLD_STRING_SIZE = 80;
+
+struct ViewerState {
+    Stream* fd_in = nullptr;          // the document, while sviewer shows it
+    int32_t depth = 0;                // viewer runs under way (tag words may start one)
+    int16_t state = TS_TEXT;
+    char token_buf[TOKEN_SIZE] = {};  // the tag token: "<title>"
+    uint32_t token = 0;               // its write cursor
+    char attrib_buf[ATTRIB_SIZE] = {};
+    uint32_t attrib = 0;
+    char attrib_value[VALUE_SIZE] = {};
+    char entity_buf[ENTITY_SIZE] = {};
+    Addr field = 0, field_end = 0;    // the field cursor while tokenizing, and its object's end
+    Addr field_noted = 0;             // where the text the name index has not been told of starts
+    int32_t file_ptrs[MARK_COUNT] = {};
+    int32_t last_mark = 0;
+    int32_t direction = 1;
+    char old_string[OLD_STRING_SIZE] = {};
+};
+
+extern ViewerState V;
+
+/** The viewer's part of the engine reset: closes a document left open and sets the record up. */
+void viewer_reset();

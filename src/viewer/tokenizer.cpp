@@ -1,0 +1,327 @@
+// tokenizer.cpp - from document lines to tag tokens.
+//
+// The document is read line by line into tib and taken character by
+// character through a four-state machine: text, tag name, attribute name,
+// entity. Text goes to the field cursor, never past the end of the object
+// the cursor points into (a buffer of the data area or a heap block); the
+// line feed and zero byte that close a text at a tag always find room.
+// Entity names and attribute values are parsed from the rest of the current
+// document line only: the tokenizer never reads the interpreter's input.
+#include <cstdio>
+#include <cstring>
+
+#include "core/dict.h"
+#include "core/dict_index.h"
+#include "core/outer.h"
+#include "core/routines.h"
+#include "core/state.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+constexpr uint32_t LINE_MAX = da::TIB_SIZE - 1;   // 255 characters a line
+
+// Blank, tab, line feed, vertical tab, form feed, carriage return.
+inline bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Reads one piece of a document line into out: up to and including its line
+// feed, at most LINE_MAX characters after tab expansion. A tab whose blanks
+// do not fit starts the next piece. Returns the count, or -1 at the end.
+int read_piece(char* out) {
+    FILE* f = V.fd_in->f;
+    uint32_t n = 0;
+    while (n < LINE_MAX) {
+        int c = stream_getc(V.fd_in);
+        if (c == EOF) return n > 0 ? int(n) : -1;
+        if (c == '\t') {
+            if (n + 4 > LINE_MAX) {
+                std::ungetc(c, f);
+                break;
+            }
+            std::memcpy(out + n, "    ", 4);
+            n += 4;
+            continue;
+        }
+        out[n++] = char(c);
+        if (c == '\n') break;
+    }
+    return int(n);
+}
+
+// ---- the text field -----------------------------------------------------------------
+
+void field_load() {
+    V.field = Addr(ld(da::THIS_FIELD));
+    V.field_end = writable_end(V.field);
+    V.field_noted = V.field;
+}
+
+// The field is any buffer a script chose, which may hold a name the
+// dictionary's index depends on: the text written since the last note is
+// noted before anything is looked up (not per character).
+void note_field() {
+    if (V.field > V.field_noted) index_note_write(V.field_noted, V.field - V.field_noted);
+    V.field_noted = V.field;
+}
+
+void field_save() {
+    note_field();
+    st(da::THIS_FIELD, int32_t(V.field));
+}
+
+// Bytes left in the field's object from the cursor on.
+inline uint32_t field_room() { return V.field < V.field_end ? V.field_end - V.field : 0; }
+
+// A text character; two bytes stay free for the line feed and zero byte.
+inline void store_char(int c) {
+    if (field_room() > 2) stb(V.field++, c);
+}
+
+// Closes the text captured so far: a line feed and a zero byte.
+void end_field() {
+    if (field_room() > 1) stb(V.field++, '\n');
+    if (field_room() > 0) stb(V.field++, 0);
+}
+
+// ---- the character stream ----------------------------------------------------------
+
+inline int next_char() {
+    int32_t in = ld(da::IN);
+    if (uint32_t(in) >= uint32_t(vm.tib_len)) {
+        X_read_next_line();
+        in = 0;
+    }
+    st(da::IN, in + 1);
+    return ldb(da::TIB + Addr(in));
+}
+
+// The first character that is neither white space nor a zero byte; -1 when
+// an interrupt came first.
+int skip_leading_ws() {
+    int c;
+    do {
+        if (vm.unwind) return -1;
+        c = next_char();
+    } while (is_space(c) || c == 0);
+    return c;
+}
+
+// Parses as "word" does with delimiter d, but on the rest of the current
+// line only: delimiters are skipped, then the characters up to the next
+// delimiter (consumed) or the end of the line (its line feed included) are
+// the word. The word is tib[*from, *to).
+void line_word(uint8_t d, uint32_t* from, uint32_t* to) {
+    int32_t in = ld(da::IN);
+    const int32_t len = vm.tib_len;
+    const uint8_t* t = ptr(da::TIB);
+    *from = *to = 0;
+    if (in < 0 || in >= len) return;
+    uint8_t c = t[in++];
+    while (c == d) {
+        c = t[in++];
+        if (in > len) {
+            st(da::IN, in);
+            return;
+        }
+    }
+    *from = uint32_t(in - 1);
+    while (c != d) {
+        c = t[in++];
+        if (in > len) break;
+    }
+    *to = uint32_t(in - 1);
+    st(da::IN, in);
+}
+
+// ---- tokens and attributes -----------------------------------------------------------
+
+inline void put_token(int c) {
+    if (V.token < TOKEN_SIZE - 2) V.token_buf[V.token++] = char(c);
+}
+
+void finish_token() {
+    V.token_buf[V.token++] = '>';
+    V.token_buf[V.token] = 0;
+}
+
+void collect_attrib_value() {
+    uint32_t from, to;
+    line_word('"', &from, &to);
+    uint32_t n = to - from < VALUE_SIZE - 1 ? to - from : VALUE_SIZE - 1;
+    std::memcpy(V.attrib_value, ptr(da::TIB + from), n);
+    V.attrib_value[n] = 0;
+}
+
+// Copies value into the buffer that the entry tag.attribute names. The tag
+// is the token's tag_len characters after its "<".
+void close_attrib(uint32_t tag_len, const char* value) {
+    note_field();
+    V.attrib_buf[V.attrib] = 0;
+    char name[TOKEN_SIZE + ATTRIB_SIZE + 2];
+    int n = std::snprintf(name, sizeof name, "%.*s.%s", int(tag_len), V.token_buf + 1,
+                          V.attrib_buf);
+    V.attrib = 0;
+    int16_t flag;
+    Addr e = find_entry(name, n, &flag);
+    if (!e) {
+        out_printf("Attribute name not found: %s\n", name);
+        return;
+    }
+    Addr buf = Addr(ld(e + PFA));
+    Addr end = writable_end(buf);
+    if (!end) {
+        out_printf("Attribute has no buffer: %s\n", name);
+        return;
+    }
+    uint32_t len = uint32_t(std::strlen(value));
+    if (len > end - buf - 1) len = end - buf - 1;
+    std::memmove(ptr(buf), value, len);
+    stb(buf + len, 0);
+    index_note_write(buf, len + 1);
+}
+
+// A tag that closed while an attribute name was being collected: a name
+// written without a value gets an empty one; no name, nothing.
+void close_valueless() {
+    if (V.attrib > 0) close_attrib(V.token - 2, "");
+}
+
+// ---- entities ----------------------------------------------------------------------------
+
+// Copies the replacement text of the counted string at s (the text after the
+// length byte, up to its zero byte) into entity_buf.
+void take_replacement(Addr s) {
+    uint32_t n = 0;
+    for (Addr p = s + 1; n < ENTITY_SIZE - 1 && arena_valid(p, 1) && ldb(p) != 0; ++p)
+        V.entity_buf[n++] = char(ldb(p));
+    V.entity_buf[n] = 0;
+}
+
+// ch is the character after "&": the reference is "&", ch, the rest up to
+// ";" on this line, and ";".
+void expand_entity(int ch) {
+    uint32_t from, to;
+    line_word(';', &from, &to);
+    char ref[da::TIB_SIZE + 3];
+    uint32_t n = 0;
+    ref[n++] = '&';
+    ref[n++] = char(ch);
+    std::memcpy(ref + n, ptr(da::TIB + from), to - from);
+    n += to - from;
+    ref[n++] = ';';
+    ref[n] = 0;
+    note_field();
+    int16_t flag;
+    Addr e = find_entry(ref, int(n), &flag);
+    const char* text = ref;
+    if (e) {
+        int32_t depth = vm.SP;
+        field_save();
+        run_entry(e);
+        field_load();
+        V.entity_buf[0] = 0;
+        if (vm.SP > depth) take_replacement(popsp_A());
+        text = V.entity_buf;
+    }
+    for (const char* p = text; *p; ++p) store_char(uint8_t(*p));
+    V.entity_buf[0] = 0;
+}
+
+// One character through the machine; true when it completed a tag.
+inline bool parse_char(int c) {
+    switch (V.state) {
+    case TS_TEXT:
+        if (c == '<') {
+            V.token = 0;
+            put_token('<');
+            end_field();
+            V.state = TS_TAG;
+        } else if (c == '&') {
+            V.state = TS_ENTITY;
+        } else {
+            if (c == '\n') st(da::NEW_LINE_FLAG, 1);
+            store_char(c);
+        }
+        return false;
+    case TS_TAG:
+        if (c == '>') {
+            finish_token();
+            V.state = TS_TEXT;
+            return true;
+        }
+        if (is_space(c))
+            V.state = TS_ATTRIB;
+        else
+            put_token(c);
+        return false;
+    case TS_ATTRIB:
+        if (c == '>') {
+            finish_token();
+            V.state = TS_TEXT;
+            close_valueless();
+            return true;
+        }
+        if (c == '=') {
+            collect_attrib_value();
+            V.token_buf[V.token] = 0;
+            close_attrib(V.token - 1, V.attrib_value);
+            V.state = TS_TAG;
+        } else if (c != '"' && (V.attrib > 0 || !is_space(c))) {
+            // White space before a name is not part of it.
+            if (V.attrib < ATTRIB_SIZE - 1) V.attrib_buf[V.attrib++] = char(c);
+        }
+        return false;
+    default:
+        V.state = TS_TEXT;
+        expand_entity(c);
+        return false;
+    }
+}
+
+}  // namespace
+
+bool X_read_next_line() {
+    if (!V.fd_in) {
+        out_puts("No document is open\n");
+        return false;
+    }
+    char* line = reinterpret_cast<char*>(ptr(da::TIB));
+    vm.tib_len = 0;
+    while (vm.tib_len == 0) {
+        st(da::IN, 0);
+        int n = read_piece(line);
+        if (n < 0) {
+            out_puts("EOF\n");
+            vw_exit(0);
+        }
+        line[n] = 0;
+        // A zero byte ends the line early; a line that starts with one is skipped.
+        vm.tib_len = int32_t(std::strlen(line));
+        st(da::NEW_LINE_FLAG, 0);
+    }
+    return true;
+}
+
+bool next_token() {
+    if (!V.fd_in) return false;
+    V.token = 0;
+    V.token_buf[0] = 0;
+    V.attrib = 0;
+    V.attrib_buf[0] = 0;
+    V.entity_buf[0] = 0;
+    field_load();
+    bool complete = false;
+    for (int c = skip_leading_ws(); c >= 0 && !vm.unwind; c = next_char())
+        if ((complete = parse_char(c))) break;
+    field_save();
+    return complete;
+}
+
+void read_into() { st(da::THIS_FIELD, popsp()); }
+void clear_read() { st(da::THIS_FIELD, int32_t(da::KB_BUFF)); }
+void this_field() { pushsp_A(da::THIS_FIELD); }
+void new_line_flag() { pushsp_A(da::NEW_LINE_FLAG); }
+void fmt_flag() { pushsp_A(da::FMT_FLAG); }
