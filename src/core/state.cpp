@@ -30,10 +30,10 @@ bool address_fault() {
 }
 
 bool check_cstr(Addr s, uint32_t limit, uint32_t* len) {
-    if (!check_addr(s, 1)) return false;
-    *len = arena_strlen(s);
+    if (!check_read(s, 1)) return false;
+    *len = arena_strnlen(s, limit);
     uint64_t seen = uint64_t(*len) + 1 < limit ? uint64_t(*len) + 1 : limit;
-    return check_addr(s, uint32_t(seen));
+    return check_read(s, uint32_t(seen));
 }
 
 Addr heap_alloc_or_exit(uint32_t n, BlockKind kind, const char* who, const char* label,

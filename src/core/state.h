@@ -212,8 +212,10 @@ VW_INLINE bool check_read(Addr a, uint32_t n) { return arena_valid(a, n) || addr
 /**
  * Checks the zero-terminated string at a script-given address s for a reader
  * that stops after `limit` bytes: the bytes it looks at must lie in the arena.
- * Sets *len to the string's length (which may exceed limit). When they do
- * not, reports "Address out of range" and aborts; returns false.
+ * Sets *len to the string's length, or to limit when it is longer (no more
+ * than limit bytes are looked at). When they do not lie in the arena,
+ * reports "Address out of range" and aborts; returns false. A read check:
+ * the words write through check_addr.
  */
 bool check_cstr(Addr s, uint32_t limit, uint32_t* len);
 

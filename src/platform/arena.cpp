@@ -40,11 +40,14 @@ Heap& heap() {
 
 }  // namespace
 
-uint32_t arena_strlen(Addr a) {
+uint32_t arena_strnlen(Addr a, uint32_t max) {
     a &= ARENA_MASK;
-    const void* z = std::memchr(arena + a, 0, ARENA_SIZE - a);
-    return z ? uint32_t(static_cast<const uint8_t*>(z) - (arena + a)) : ARENA_SIZE - a;
+    uint32_t n = std::min(max, ARENA_SIZE - a);
+    const void* z = std::memchr(arena + a, 0, n);
+    return z ? uint32_t(static_cast<const uint8_t*>(z) - (arena + a)) : n;
 }
+
+uint32_t arena_strlen(Addr a) { return arena_strnlen(a, ARENA_SIZE); }
 
 void arena_get_cstr(Addr a, char* buf, uint32_t cap) {
     if (cap == 0) return;

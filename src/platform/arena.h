@@ -73,6 +73,8 @@ inline bool arena_valid(Addr a, uint32_t n) {
 
 /** Length of the zero-terminated text at a, never scanning past the arena's end. */
 uint32_t arena_strlen(Addr a);
+/** arena_strlen looking at no more than max bytes: max when none of them is the zero byte. */
+uint32_t arena_strnlen(Addr a, uint32_t max);
 
 /** Copies the zero-terminated text at a into buf (at most cap-1 characters). */
 void arena_get_cstr(Addr a, char* buf, uint32_t cap);
