@@ -34,7 +34,12 @@ void span() { pushsp_A(da::SPAN); }
 
 // ( addr n -- ) Reads up to n characters of one line of standard input to
 // addr and a zero byte after them; the rest of a longer line is discarded.
-// The end of input or Ctrl-C ends the line early.
+// The end of input or Ctrl-C ends the line early. From a terminal a CR
+// (Enter typed ahead during a key read) ends the line too.
+namespace {
+bool line_end(int c) { return c == '\n' || (c == '\r' && kbd_is_terminal()); }
+}  // namespace
+
 void expect() {
     int32_t n = popsp();
     Addr a = popsp_A();
@@ -44,13 +49,13 @@ void expect() {
     int c = 0;
     while (i < n) {
         c = kbd_read_char();
-        if (c < 0 || c == '\n') break;
+        if (c < 0 || line_end(c)) break;
         stb(a + Addr(i++), c);
     }
     stb(a + Addr(i), 0);
     st(da::SPAN, i);
     if (i == n) {
         do c = kbd_read_char();
-        while (c >= 0 && c != '\n');
+        while (c >= 0 && !line_end(c));
     }
 }

@@ -246,18 +246,23 @@ void kbd_restore_mode() {
     if (k.have_saved) tcsetattr(0, TCSANOW, &k.saved);
 }
 
-int kbd_read_line(char* out, int cap) {
+int kbd_read_line(char* out, int cap, bool* ended) {
     Keyboard& k = K();
     platform_after_signals();
     console_flush();
+    if (ended) *ended = false;
     int n = 0;
     for (;;) {
         while (k.start < k.end) {
             unsigned char c = k.buf[k.start];
-            if (c == '\n') {
+            // Enter typed while a key read had the terminal in raw mode
+            // arrived as a CR: from a terminal that ends the line too.
+            if (c == '\n' || (c == '\r' && k.tty)) {
                 ++k.start;
+                if (c == '\r' && k.start < k.end && k.buf[k.start] == '\n') ++k.start;
                 if (n > 0 && out[n - 1] == '\r') --n;   // a CR LF line end, as from a DOS file
                 out[n] = 0;
+                if (ended) *ended = true;
                 return n;
             }
             if (n >= cap - 1) {
@@ -274,6 +279,7 @@ int kbd_read_line(char* out, int cap) {
         }
         if (r == 0) {
             out[n] = 0;
+            if (ended) *ended = true;
             return n > 0 ? n : KBD_EOF;
         }
     }

@@ -26,10 +26,12 @@ void kbd_reset();
 bool kbd_is_terminal();
 /**
  * Reads one line into buf (at most cap-1 characters, zero-terminated, without
- * its line end, LF or CR LF). A longer line is returned in pieces. Returns the
- * length, KBD_EOF (nothing read before the end) or KBD_INTR.
+ * its line end, LF or CR LF; from a terminal a lone CR, typed ahead during a
+ * key read, ends the line too). A longer line is returned in pieces; ended,
+ * when given, tells whether this piece ended its line (or the input). Returns
+ * the length, KBD_EOF (nothing read before the end) or KBD_INTR.
  */
-int kbd_read_line(char* buf, int cap);
+int kbd_read_line(char* buf, int cap, bool* ended = nullptr);
 /**
  * Shows prompt and reads one line as kbd_read_line does. When standard
  * input and output are the console's terminal and the line editor is built

@@ -32,15 +32,15 @@ void clear_prompt(int x, int y) {
 // the rest of a longer line is read and dropped. The end of input is an
 // empty entry.
 void read_entry() {
-    int n = kbd_read_line(search_string, int(SEARCH_SIZE));
+    bool ended = false;
+    int n = kbd_read_line(search_string, int(SEARCH_SIZE), &ended);
     if (n < 0) {
         search_string[0] = 0;
         return;
     }
-    if (n < int(SEARCH_SIZE) - 1) return;
-    // A piece shorter than its buffer ended the line.
+    // An entry longer than the search string: the rest of its line is dropped.
     char rest[256];
-    while (kbd_read_line(rest, int(sizeof rest)) == int(sizeof rest) - 1) {}
+    while (!ended && kbd_read_line(rest, int(sizeof rest), &ended) >= 0) {}
 }
 
 // Scans forward from the document's position for search_string; each line

@@ -54,6 +54,13 @@ std::string run_marks(const std::string& doc, const std::string& keys) {
 
 const std::string kSearchRow = "\nEnter search string: \nSearching for: ";
 
+// A search for 79 q's that finds nothing, then the walk to the end.
+const std::string kSearch79Q =
+    "[1 \nEnter search string: \nSearching for: " + std::string(65, 'q') + "\n" +
+    std::string(14, 'q') + "\n  Could not find " + std::string(63, 'q') + "\n" +
+    std::string(16, 'q') + "\n" + std::string(39, ' ') +
+    "Press any key to continue\n1 ]S0\\n[2 2 ]S1\\n[3 3 ]S2\\n[4 4 ]S3\\n[5 5 ]S4\\n";
+
 const MarkCase cases[] = {
     // The forward and backward walk: M0 M1 M2, back at M2 (S0 again), M1
     // again, back at M1 (S0 again), M1 again then next (S1), M2 again.
@@ -98,10 +105,10 @@ const MarkCase cases[] = {
      "[1 " + kSearchRow + "one two\n  Could not find one two" + std::string(15, ' ') +
          "Press any key to continue\n1 ]one\\ntwo\\n"},
     {"entry_longer_than_79_is_cut", sections(), "s" + std::string(158, 'q') + "\nkxxxxx",
-     "[1 \nEnter search string: \nSearching for: " + std::string(65, 'q') + "\n" +
-         std::string(14, 'q') + "\n  Could not find " + std::string(63, 'q') + "\n" +
-         std::string(16, 'q') + "\n" + std::string(39, ' ') +
-         "Press any key to continue\n1 ]S0\\n[2 2 ]S1\\n[3 3 ]S2\\n[4 4 ]S3\\n[5 5 ]S4\\n"},
+     kSearch79Q},
+    // Exactly 79 characters fit: the next line is the reader's key, not a rest.
+    {"entry_of_79_keeps_the_next_line", sections(), "s" + std::string(79, 'q') + "\nkxxxxx",
+     kSearch79Q},
 };
 
 class Marks : public ::testing::TestWithParam<MarkCase> {};

@@ -279,6 +279,19 @@ TEST_F(AtTheTerminal, KeyAndExpectReadOnAfterAnEditedLine) {
     close(t);
 }
 
+// Enter typed while a key read has the terminal in raw mode arrives as a CR;
+// a line read that takes the keys typed ahead ends its line there.
+TEST_F(AtTheTerminal, EnterTypedAheadOfAKeyReadEndsTheNextLine) {
+    Terminal t;
+    open(t, "off");
+    t.type("1000 1 + . key drop pad 1+ 20 expect span @ 1000 + .\r");
+    ASSERT_TRUE(t.wait_for("1001 ")) << t.seen;
+    ASSERT_TRUE(t.editing());   // the key read has the terminal in raw mode
+    t.type("Ahello\r");
+    ASSERT_TRUE(t.wait_for("1005 ")) << t.seen;
+    close(t);
+}
+
 TEST_F(AtTheTerminal, HistoryIsKeptBetweenRunsInTheHomeFolder) {
     {
         Terminal t;
