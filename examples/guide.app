@@ -107,7 +107,7 @@ variable sections                \ sections in the guide, 0 when not known
         sections @ if  "  of " count type  sections @ .n  then
   then ;
 : status   ( -- )
-  1 25 gotoxy  blanks 79 type  1 25 gotoxy  bold_on  status_text
+  1 25 gotoxy  bold_on  status_text
   "    Space next  b back  Home first  / search  q quit" count type  bold_off ;
 
 : get_key  ( -- k )   key dup 0= if drop key 256 + then ;

@@ -133,7 +133,7 @@ variable at_end                  \ 1 at the end of the page
 : clear25  ( -- )          1 25 gotoxy  blanks 79 type  1 25 gotoxy ;
 : title_part ( -- )        tname strlen ?dup if  "   " count type  tname swap 28 min type then ;
 : status   ( -- )
-  clear25 bold_on
+  1 25 gotoxy  bold_on
   at_end @ if "  End" count type else "  Page " count type page @ .n then
   title_part  "    Space next  b back  / search  q quit" count type
   bold_off ;
@@ -474,6 +474,12 @@ variable at_end                  \ 1 at the end of the page
 : &#x201D; quote_s ; : &#x2014; " --" ;
 : &#x3C; " <" ;     : &#x3E; " >" ;    : &#x26; " &" ;   : &#x22; quote_s ;
 : &#x3c; " <" ;     : &#x3e; " >" ;
+: &eacute; " e" ;   : &egrave; " e" ;  : &ecirc; " e" ;   : &euml; " e" ;
+: &aacute; " a" ;   : &agrave; " a" ;  : &acirc; " a" ;   : &auml; " a" ;
+: &iacute; " i" ;   : &oacute; " o" ;  : &ocirc; " o" ;   : &ouml; " o" ;
+: &uacute; " u" ;   : &ugrave; " u" ;  : &uuml; " u" ;    : &ccedil; " c" ;
+: &ntilde; " n" ;   : &szlig; " ss" ;  : &Eacute; " E" ;  : &Auml; " A" ;
+: &Ouml; " O" ;     : &Uuml; " U" ;
 
 \ ---- start ---------------------------------------------------------------------------------
 
