@@ -35,7 +35,7 @@
 80 string hl                     \ the text found last, shown in bold
 
 \ The layout state a mark keeps: one record, copied whole.
-112 constant SNAP
+120 constant SNAP
 SNAP string st
 st      constant page            \ the page being laid out, from 1
 st 4 +  constant row             \ the row its next line takes
