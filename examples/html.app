@@ -33,6 +33,9 @@
 80 string tname                  \ the title, for the status line
 80 string want                   \ the text searched for
 80 string hl                     \ the text found last, shown in bold
+\ A string's block starts with its size: the texts start empty.
+: empty    ( addr -- )     0 swap c! ;
+tname empty  want empty  hl empty
 
 \ The layout state a mark keeps: one record, copied whole.
 120 constant SNAP
@@ -147,7 +150,7 @@ variable at_end                  \ 1 at the end of the page
 
 \ The search: the entry goes to want (an empty one keeps the last); the
 \ document is laid out on silently until a line holds it.
-80 string entry
+80 string entry  entry empty
 : say      ( caddr -- )    count type ;
 : ask      ( -- )
   clear25  " Enter search string: " say  entry 79 expect
@@ -401,25 +404,27 @@ variable at_end                  \ 1 at the end of the page
 : <s> inline ;  : </s> inline ;  : <nobr> inline ;  : </nobr> inline ;
 
 \ Lists: a level each, indented four columns further.
+: at_indent ( -- )         llen @ 0= if indent lcol ! then ;   \ not under an item's mark
 : open     ( kind -- )
-  flush  nest @ 0= block  1 nest +!  kind !  0 items !  indent lcol ! after ;
+  flush  nest @ 0= block  1 nest +!  kind !  0 items !  at_indent after ;
 : close    ( -- )
-  flush 0 block  nest @ 1- 0 max nest !  nest @ 0= block  indent lcol ! after ;
+  flush 0 block  nest @ 1- 0 max nest !  nest @ 0= block  at_indent after ;
 : <ul> 0 open ;  : </ul> close ;  : <UL> <ul> ;  : </UL> close ;
 : <ol> 1 open ;  : </ol> close ;  : <OL> <ol> ;  : </OL> close ;
 : <menu> 0 open ;  : </menu> close ;
 : mark_text ( -- addr n )  \ an item's mark: "*", or its number and a full stop
   kind @ 1 = if 1 items +!  items @ 0 <# 46 hold #s #>  else " *" count then ;
-: bullet   ( -- )
-  kind @ 2 < if mark_text  indent over - 1- 1 max lcol !  chars  llen @ blen !  boundary then ;
+: bullet   ( -- )            \ an item left alone with its mark keeps its line
+  kind @ 2 < if  blen @ if emit_line then
+    mark_text  indent over - 1- 1 max lcol !  chars  llen @ blen !  boundary  then ;
 : <li>     flush 0 block bullet after ;
 : </li>    0 part ;
 : <LI> <li> ;  : </LI> </li> ;
 
 \ Definition lists and quotations: indented, without marks.
-: deeper   ( n -- )        flush block  1 nest +!  2 kind !  indent lcol ! after ;
+: deeper   ( n -- )        flush block  1 nest +!  2 kind !  at_indent after ;
 : shallower ( n -- )
-  flush block  kind @ 2 = if nest @ 1- 0 max nest ! then  indent lcol ! after ;
+  flush block  kind @ 2 = if nest @ 1- 0 max nest ! then  at_indent after ;
 : <dl> 1 part ;  : </dl> 1 shallower ;  : <DL> <dl> ;  : </DL> </dl> ;
 : <dt> 0 shallower ;  : </dt> 0 part ;  : <DT> <dt> ;  : </DT> </dt> ;
 : <dd> 0 deeper ;  : </dd> 0 shallower ;  : <DD> <dd> ;  : </DD> </dd> ;
@@ -436,6 +441,7 @@ variable at_end                  \ 1 at the end of the page
 \ Links: "text[n]", and "[n] target" after the paragraph, or after the
 \ list that holds them. Targets within the page (#name) are not numbered.
 80 string a.href  80 string A.HREF  80 string A.href
+a.href empty  A.HREF empty  A.href empty
 : href     ( -- addr )
   a.href c@ if a.href else A.HREF c@ if A.HREF else A.href then then ;
 : target?  ( addr -- f )   c@ dup 0= 0= swap 35 = 0= and ;
@@ -443,13 +449,13 @@ variable at_end                  \ 1 at the end of the page
   npend @ 32 < if  pend npend @ 84 * +  links @ over !  4 + swap strcpy drop  1 npend +!
   else drop then ;
 : <a>      flush  href dup target? if 1 links +!  links @ link !  pending else drop then
-           0 a.href c!  0 A.HREF c!  0 A.href c!  after ;
+           a.href empty  A.HREF empty  A.href empty  after ;
 : </a>     flush  link @ if 91 ch  link @ 0 <# #s #> chars  93 ch  0 link ! then after ;
 : <A> <a> ;  : </A> </a> ;
 
 \ Images: their alternative text, in brackets.
-80 string img.alt  80 string IMG.ALT
-: alt      ( addr -- )     dup c@ if 91 ch dup dup strlen chars 93 ch then 0 swap c! ;
+80 string img.alt  80 string IMG.ALT  img.alt empty  IMG.ALT empty
+: alt      ( addr -- )     dup c@ if 91 ch dup dup strlen chars 93 ch then empty ;
 : <img>    flush img.alt alt after ;
 : <IMG>    flush IMG.ALT alt after ;
 : <img/> <img> ;  : <IMG/> <IMG> ;

@@ -191,7 +191,7 @@ TEST(Html, LaysOutTheSamplerPage) {
               "\n"
               " cell one  cell two\n"
               "\n"
-              " [a picture] Upper[2]\n"
+              " [a picture] Upper[2] Anchor Page\n"
               "   [2] https://example.org/two\n"
               "\n"
               " " + std::string(78, '-') + "\n"
