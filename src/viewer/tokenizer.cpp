@@ -155,6 +155,25 @@ void collect_attrib_value() {
     V.attrib_value[n] = 0;
 }
 
+// An attribute without an entry of its name: the application's word
+// attrib_not_found, when it has one, gets the name as a counted string in
+// pad; else the message.
+void attrib_not_found(const char* name, int n) {
+    static const char hook[] = "attrib_not_found";
+    int16_t flag;
+    Addr e = find_entry(hook, int(sizeof hook - 1), &flag);
+    if (!e) {
+        out_printf("Attribute name not found: %s\n", name);
+        return;
+    }
+    stb(da::PAD, n);
+    std::memcpy(ptr(da::PAD + 1), name, size_t(n) + 1);
+    pushsp_A(da::PAD);
+    field_save();
+    run_entry(e);
+    field_load();
+}
+
 // Copies value into the buffer that the entry tag.attribute names. The tag
 // is the token's tag_len characters after its "<".
 void close_attrib(uint32_t tag_len, const char* value) {
@@ -167,7 +186,7 @@ void close_attrib(uint32_t tag_len, const char* value) {
     int16_t flag;
     Addr e = find_entry(name, n, &flag);
     if (!e) {
-        out_printf("Attribute name not found: %s\n", name);
+        attrib_not_found(name, n);
         return;
     }
     Addr buf = Addr(ld(e + PFA));
