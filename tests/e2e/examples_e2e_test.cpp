@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,9 +76,12 @@ RunResult run_guide(const std::string& keys) {
 std::vector<std::string> guide_headings() {
     std::vector<std::string> heads;
     std::string doc = example("guide.sgm");
-    std::regex h("<h>([^<]*)</h>");
-    for (std::sregex_iterator it(doc.begin(), doc.end(), h), end; it != end; ++it)
-        heads.push_back((*it)[1]);
+    for (size_t at = doc.find("<h>"); at != std::string::npos; at = doc.find("<h>", at)) {
+        at += 3;
+        size_t end = doc.find("</h>", at);
+        if (end == std::string::npos) break;
+        if (doc.find('<', at) == end) heads.push_back(doc.substr(at, end - at));
+    }
     return heads;
 }
 
@@ -134,10 +136,12 @@ TEST(Guide, KeysPageSearchAndQuit) {
     RunResult r = run_guide("  \nb\0I\0Q\0G/marker\nkb\x1b"s);
     EXPECT_EQ(r.status, 0);
     std::string out = after_start(r);
-    std::regex section("\nSection (\\d+) of");
     std::string seen;
-    for (std::sregex_iterator it(out.begin(), out.end(), section), end; it != end; ++it)
-        seen += (*it)[1].str() + " ";
+    for (size_t at = out.find("\nSection "); at != std::string::npos; at = out.find("\nSection ", at + 1)) {
+        size_t digits = at + 9, stop = out.find_first_not_of("0123456789", digits);
+        if (stop != digits && stop != std::string::npos && out.compare(stop, 3, " of") == 0)
+            seen += out.substr(digits, stop - digits) + " ";
+    }
     EXPECT_EQ(seen, "1 2 3 4 3 2 3 1 13 12 ");
     EXPECT_NE(out.find("  Found marker"), std::string::npos) << out;
     size_t found = out.find("  Found marker");
@@ -245,17 +249,27 @@ std::string long_page(int sections) {
     return d + "</body></html>\n";
 }
 
+// The label of a status line, " Page N  ...Space next..." or " End  ...Space
+// next...": "Page N" or "End"; empty for any other line.
+std::string status_label(const std::string& line) {
+    if (line.find("Space next") == std::string::npos) return "";
+    if (line.rfind(" End  ", 0) == 0) return "End";
+    if (line.rfind(" Page ", 0) != 0) return "";
+    size_t stop = line.find_first_not_of("0123456789", 6);
+    if (stop == 6 || stop == std::string::npos || line.compare(stop, 2, "  ") != 0) return "";
+    return line.substr(1, stop - 1);
+}
+
 // The pages a run drew, each with the label of its status line: "Page N"
 // or "End". The search's lines on row 25 are left out.
 std::vector<std::pair<std::string, std::string>> pages_of(const std::string& out) {
     std::vector<std::pair<std::string, std::string>> pages;
-    std::regex status("^ (Page \\d+|End)  .*Space next.*");
     std::string page;
     for (const std::string& line : lines_of(out)) {
-        std::smatch m;
-        if (std::regex_match(line, m, status)) {
+        std::string label = status_label(line);
+        if (!label.empty()) {
             size_t a = page.find_first_not_of('\n'), b = page.find_last_not_of('\n');
-            pages.emplace_back(m[1], a == std::string::npos ? "" : page.substr(a, b - a + 1));
+            pages.emplace_back(label, a == std::string::npos ? "" : page.substr(a, b - a + 1));
             page.clear();
         } else if (line.rfind("Enter search string:", 0) && line.rfind("Searching for:", 0) &&
                    line.rfind("  Could not find", 0)) {
