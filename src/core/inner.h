@@ -2,7 +2,8 @@
 //
 // A colon definition's PFA holds its threaded list: entry addresses closed by
 // a null cell, with operand cells after a few run-time words. do_colon walks
-// it: per element one fetch, one advance, one indexed call, one flag test.
+// it: per element one fetch, one advance, one jump on the entry's code
+// number, one test of QUIT; the hottest words (hot.h) run in line.
 #pragma once
 #include <cstdint>
 
@@ -23,3 +24,12 @@ void execute();
 void run_nested(uint32_t c);
 /** The word "exit": does nothing. */
 void f_exit();
+
+/**
+ * Runs the words of hot.h in line (true, the default) or through the routine
+ * table like every other word (false): a test compares the two.
+ */
+void inner_run_inline(bool on);
+
+/** Called when an interrupt raises QUIT: the running loop stops after its current element. */
+void inner_interrupt();

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "core/dict.h"
+#include "core/dict_index.h"
 #include "core/engine.h"
+#include "core/inner.h"
 #include "core/registry.h"
 #include "core/routines.h"
 #include "core/state.h"
@@ -25,13 +27,11 @@ namespace {
 const char PROMPT_STR[20] = "V-Weaver> ";
 const char DEFAULT_AUTOLOAD[] = "calc.app";
 
-// Bound on native nesting: keeps deep or endless recursion off the native stack.
-constexpr int32_t MAX_NEST = 2000;
-
 // Runs inside the SIGINT handler: only flags.
 void on_interrupt() {
     if (!vm.unwind) vm.unwind = UNWIND_INTERRUPT;
     vm.QUIT = 1;
+    inner_interrupt();
 }
 
 // The outermost interpreter turns a pending unwind into a message and an abort.
@@ -94,20 +94,6 @@ void interpret_word() {
         if (convert_number(da::PAD, &v)) pushsp(v);
     }
 }
-
-// ---- nesting -------------------------------------------------------------------
-
-bool nest_enter() {
-    if (vm.nest >= MAX_NEST || vm.unwind) {
-        if (!vm.unwind) vm.unwind = UNWIND_DEPTH;
-        vm.QUIT = 1;
-        return false;
-    }
-    ++vm.nest;
-    return true;
-}
-
-void nest_leave() { --vm.nest; }
 
 // ---- start-up ------------------------------------------------------------------
 
@@ -208,6 +194,7 @@ void cold() {
     st(root + PFA, 0);
     st(root + LFA, 0);
     vm.DP0 = vm.DP = root;
+    index_reset();
     vm.tib_len = 0;
     st(da::IN, 0);
     vm.SP = vm.RS = 0;

@@ -101,15 +101,6 @@ int32_t read_key();
 /** Replaces each TAB of the text at line by four blanks, within cap bytes. */
 void tabs_to_blanks(Addr line, uint32_t cap);
 
-/**
- * Enters one level of native nesting (definitions, interpreters, compile
- * loops, words and vectors run natively). Past the bound it starts an
- * unwind and returns false; while an unwind is under way it returns false.
- */
-bool nest_enter();
-/** Leaves one level of native nesting. */
-void nest_leave();
-
 // ---- words ---------------------------------------------------------------------
 /** "pad" ( -- addr ). */
 void pad();

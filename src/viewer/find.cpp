@@ -80,8 +80,11 @@ void simple_find() {
     clear_prompt(x, y);
     out_printf("Searching for: %s", search_string);
 
+    // The scan starts where the document stands: at the start of the section
+    // whose mark tag called the search. (Moving to mark `saved` first, when a
+    // step back had recorded it, left that section out and counted every
+    // later mark one short, recording them in the wrong entries.)
     int32_t saved = curr();
-    X_seek_mark(saved);
     set_curr(saved - 1);
     bool found = scan();
     if (!found) X_seek_mark(saved);

@@ -33,6 +33,7 @@ struct ViewerState {
     char attrib_value[VALUE_SIZE] = {};
     char entity_buf[ENTITY_SIZE] = {};
     Addr field = 0, field_end = 0;    // the field cursor while tokenizing, and its object's end
+    Addr field_noted = 0;             // where the text the name index has not been told of starts
     int32_t file_ptrs[MARK_COUNT] = {};
     int32_t last_mark = 0;
     int32_t direction = 1;

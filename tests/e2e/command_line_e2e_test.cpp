@@ -202,6 +202,13 @@ TEST_F(Installed, FindsItsApplicationsFromAnyFolder) {
     EXPECT_NE(run({}, "bye\n").out.find("vweaver calculator"), std::string::npos);
 }
 
+TEST_F(Installed, ShowsAPageInTheCurrentFolderWithTheInstalledHtmlReader) {
+    RunResult r = run({"html", "page.html"}, "",
+                      {{"page.html", "<html><title>Notes</title><p>Hello &amp; welcome.</p></html>\n"}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("Notes\n\n Hello & welcome.\n"), std::string::npos) << r.out;
+}
+
 TEST_F(Installed, TakesTheDocumentFromTheApplicationsFolder) {
     std::ofstream(examples + "/show.app") << kShowApp;
     std::string out = run({"show"}).out;

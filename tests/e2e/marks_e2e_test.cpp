@@ -23,9 +23,9 @@ const std::string kApp =
     ": <m> mark_position .\" [\" curr_cit ? key act curr_cit ? .\" ]\" ;\n";
 
 // Sections S0 to S4, each opened by <m> on a line of its own.
-std::string sections(const std::string& eol = "\n") {
+std::string sections(const std::string& eol = "\n", int count = 5) {
     std::string doc = "intro" + eol;
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < count; ++k)
         doc += "<m>" + eol + "<s>S" + std::to_string(k) + "</s>" + eol;
     return doc + "<end>" + eol;
 }
@@ -89,6 +89,15 @@ const MarkCase cases[] = {
     {"search_not_found_goes_back_a_section", sections(), "xsS9\nkxxxxx",
      "[1 1 ]S0\\n[2 " + kSearchRow + "S9\n  Could not find S9" + std::string(20, ' ') +
          "Press any key to continue\n1 ]S0\\n[2 2 ]S1\\n[3 3 ]S2\\n[4 4 ]S3\\n[5 5 ]S4\\n"},
+    // Back at S1, forward to S2, then a search at M3 (recorded before, as
+    // M4): the scan starts at S3, so S5 is found and shown, and the marks it
+    // passes are recorded where stepping back finds them.
+    {"search_after_a_step_back_starts_at_the_section_shown", sections("\n", 7),
+     "xxxxbbnsS5\nkbbbxxxx",
+     "[1 1 ]S0\\n[2 2 ]S1\\n[3 3 ]S2\\n[4 4 ]S3\\n[5 3 ]S2\\n[3 2 ]S1\\n[2 3 ]S2\\n[4 " +
+         kSearchRow + "S5\n  Found S5" + std::string(29, ' ') +
+         "Press any key to continue\n6 ]S5\\n[7 5 ]S4\\n[5 4 ]S3\\n[4 3 ]S2\\n"
+         "[3 3 ]S3\\n[3 3 ]S4\\n[3 3 ]S5\\n[3 3 ]S6\\n"},
     {"search_is_case_sensitive", sections(), "ss3\nkxxxxx",
      "[1 " + kSearchRow + "s3\n  Could not find s3" + std::string(20, ' ') +
          "Press any key to continue\n1 ]S0\\n[2 2 ]S1\\n[3 3 ]S2\\n[4 4 ]S3\\n[5 5 ]S4\\n"},

@@ -80,6 +80,14 @@ const ViewerCase tokenizer_cases[] = {
      "<img src=\"a.png\" alt=\"A picture\"><end>\n", "[a.png][A picture]"},
     {"attribute_not_found", ": <img> .\" [img]\" ;\n", "<img width=\"3\"><end>\n",
      "Attribute name not found: img.width\n[img]"},
+    // An application word attrib_not_found takes the message's place: it gets
+    // the formed name as a counted string; tags split over lines leave no
+    // empty names.
+    {"attribute_not_found_goes_to_the_application_word",
+     "80 string img.src\n: attrib_not_found count type .\" |\" ;\n"
+     ": <img> .\" [\" img.src show .\" ]\" ; : <DIV> .\" [DIV]\" ;\n",
+     "<img class=\"c\" src=\"a.png\" checked>\n<DIV\nCLASS=\"x\"\n  ID=\"y\"\n><end>\n",
+     "img.class|img.checked|[a.png]DIV.CLASS|DIV.ID|[DIV]"},
     {"attribute_over_lines_and_valueless",
      "80 string DIV.class 80 string input.checked 5 input.checked c!\n"
      ": <DIV> DIV.class show ; : <input> input.checked c@ . ; : <br> .\" [br]\" ;\n",

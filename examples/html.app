@@ -1,0 +1,497 @@
+\ html.app - shows simple HTML pages: "vweaver html page.html".
+\
+\ The words below lay the page out line by line: the title and <h1>
+\ centred in bold, other headings in bold, paragraphs wrapped, lists
+\ indented (numbered for <ol>), <pre> text as it stands, bold for <b>,
+\ <strong>, <i> and <em>, links numbered in the text with their targets
+\ listed after the paragraph, rules, the common entities, and UTF-8 text in
+\ plain letters. Tags without a word here are passed over.
+\
+\ Paging. Rows 1 to 24 take the page, row 25 the status line. When a page
+\ is full the reader chooses: Space, Enter or PgDn go on, b or PgUp go
+\ back a page, Home to the first, / searches forward, q or Escape quit.
+\ Going back puts the document back at a mark (seek_mark) and lays it out
+\ again from there, drawing nothing up to the page wanted. A mark is
+\ recorded, at most one a page, where a tag ends its document line between
+\ two blocks: reading on from the mark's position then gives exactly what
+\ followed, and the state of the layout is kept beside the mark. When
+\ standard input ends, the rest is written out without waiting, as a pager
+\ does off a terminal.
+\
+\ The viewer skips white space after a tag; the tag words look at the
+\ character after their tag in tib to keep the blank between two words
+\ (and, in <pre>, the blank or line end itself).
+
+\ ---- buffers and state ----------------------------------------------------------
+
+32000 string body                \ the text read since the last tag
+80 string blanks  32 80 blanks fill
+96 string lb                     \ the line being laid out: its characters
+96 string la                     \ and their attributes (1: bold)
+96 string carry                  \ a word moved on to the next line
+96 string carry_a
+80 string tname                  \ the title, for the status line
+80 string want                   \ the text searched for
+80 string hl                     \ the text found last, shown in bold
+\ A string's block starts with its size: the texts start empty.
+: empty    ( addr -- )     0 swap c! ;
+tname empty  want empty  hl empty
+
+\ The layout state a mark keeps: one record, copied whole.
+120 constant SNAP
+SNAP string st
+st      constant page            \ the page being laid out, from 1
+st 4 +  constant row             \ the row its next line takes
+st 8 +  constant gap             \ blank rows owed before the next line
+st 12 + constant nest            \ lists, definitions and quotations open
+st 16 + constant pre             \ 1 inside <pre>
+st 20 + constant bold            \ bold elements open
+st 24 + constant hide            \ 1 inside <style> or <script>
+st 28 + constant centre          \ 1 while a centred heading is read
+st 32 + constant links           \ links numbered so far
+st 36 + constant mpage           \ the page of the latest mark
+st 40 + constant link            \ the number of the open link, or 0
+st 44 + constant kinds           \ per level: 0 bullets, 1 numbers, 2 neither
+st 80 + constant counts          \ per level: the items so far
+
+SNAP 1000 * string snaps         \ the record at each mark
+16384 string prefs               \ per page: the mark to lay it out from
+32 84 * string pend              \ links of this block: number, target
+variable npend
+
+variable llen                    \ characters in lb
+variable lcol                    \ the column lb starts at
+variable wstart                  \ where the word being read starts in lb, or -1
+variable sp                      \ 1: a blank is owed before the next word
+variable silent                  \ 1: laying out without drawing
+variable target                  \ the page to draw from, laying out silently
+variable stream                  \ 1 once standard input has ended
+variable searching               \ 1 while a search lays out silently
+variable saved                   \ the page shown when the search began
+variable abandon                 \ 1: the document moved; lay out nothing more
+variable going                   \ the mark to lay out from after abandon
+variable lastmark                \ the latest mark recorded or passed
+variable fstart                  \ where the text since the last tag starts
+variable blen                    \ characters of an item's mark at the start of lb
+
+: level    ( -- n )        nest @ 8 min ;
+: kind     ( -- addr )     kinds level 4 * + ;
+: items    ( -- addr )     counts level 4 * + ;
+: indent   ( -- col )      level 4 * 2 + ;
+: cap      ( -- n )        80 lcol @ - ;          \ columns lcol to 79
+: attr     ( -- a )        bold @ 0> ;
+: .n       ( n -- )        0 <# #s #> type ;      \ a number, on the console
+
+\ ---- drawing a line -------------------------------------------------------------
+
+: run_end  ( i -- j )      \ where the run of one attribute starting at i ends
+  dup la + c@ >r
+  begin 1+ dup llen @ < if dup la + c@ r@ = else 0 then while repeat
+  r> drop ;
+: runs     ( -- )
+  0 begin dup llen @ < while
+    dup la + c@ if bold_on else bold_off then
+    dup run_end  2dup swap - >r  over lb + r> type  swap drop
+  repeat drop bold_off ;
+: crlf     ( -- )          13 pad c!  10 pad 1+ c!  pad 2 type ;
+: draw     ( -- )
+  stream @ if  llen @ if lcol @ 1- ?dup if blanks swap type then runs then  crlf
+  else  llen @ if lcol @ row @ gotoxy runs then  then ;
+
+\ The text s in the line: at? tests position i.
+variable pat
+: at?      ( i -- f )      lb + pat @ dup strlen strncmp 0= ;
+: spots    ( s -- n )      \ positions where s may start
+  dup pat !  strlen llen @ swap - 1+ ;
+: has?     ( s -- f )
+  0 swap spots dup 0> if 0 do i at? or loop else drop then ;
+: mark_hl  ( -- )
+  hl c@ if hl spots dup 0> if
+    0 do i at? if 1 hl strlen la i + fill then loop
+  else drop then then ;
+
+\ ---- marks and pages -----------------------------------------------------------------
+
+: pref     ( p -- m )      4095 min 4 * prefs + @ ;
+: note_page ( -- )         page @ 4096 < if lastmark @ prefs page @ 4 * + ! then ;
+: save     ( m -- )        st swap SNAP * snaps + SNAP cmove ;
+
+\ Lays the document out again from mark m, drawing from page target on.
+: restore  ( m -- )
+  dup lastmark !  SNAP * snaps + st SNAP cmove
+  0 abandon !  0 llen !  -1 wstart !  0 sp !  0 npend !  indent lcol !
+  body dup fstart ! read_into
+  page @ target @ < silent !  silent @ 0= if cls then ;
+
+\ Goes to page p: the document moves to the mark before it, the rest of its
+\ line is dropped, and the tag word under way lays out nothing more; it
+\ ends with done, which restores the mark's state.
+: goto     ( p -- )
+  1 max dup target !  pref dup seek_mark going !  #tib >in !  1 abandon ! ;
+: done     ( -- )          abandon @ if going @ restore then ;
+
+\ ---- the status line and the keys -----------------------------------------------------
+
+variable at_end                  \ 1 at the end of the page
+: clear25  ( -- )          1 25 gotoxy  blanks 79 type  1 25 gotoxy ;
+: title_part ( -- )        tname strlen ?dup if  "   " count type  tname swap 28 min type then ;
+: status   ( -- )
+  1 25 gotoxy  bold_on
+  at_end @ if "  End" count type else "  Page " count type page @ .n then
+  title_part  "    Space next  b back  / search  q quit" count type
+  bold_off ;
+: get_key  ( -- k )        key dup 0= if drop key 256 + then ;
+: quit     ( -- )          stream @ 0= if cls then  #tib >in !  bye ;
+
+: any_of   ( k a b c -- f )  >r >r over = swap r> over = rot or swap r> = or ;
+: next?    ( k -- f )      dup 32 13 10 any_of  swap 337 = or ;
+: back?    ( k -- f )      98 66 329 any_of ;
+: quit?    ( k -- f )      113 81 27 any_of ;
+
+\ The search: the entry goes to want (an empty one keeps the last); the
+\ document is laid out on silently until a line holds it.
+80 string entry  entry empty
+: say      ( caddr -- )    count type ;
+: ask      ( -- )
+  clear25  " Enter search string: " say  entry 79 expect
+  span @ if want entry strcpy drop then
+  want c@ if
+    clear25  " Searching for: " say  want want strlen type
+    1 searching !  1 silent !  page @ saved !  1000000 target !
+  then ;
+: not_found ( -- )
+  0 searching !  0 silent !  clear25  "   Could not find " say  want want strlen type
+  40 25 gotoxy  " Press any key to continue" say  get_key drop  saved @ goto ;
+
+\ Acts on the reader's key; true when the layout may go on.
+: act      ( k -- f )
+  dup -1 = if drop 1 stream !  crlf  1 else
+  dup next? if drop  at_end @ if quit then  1 else
+  dup back? if drop  page @ 1- goto  1 else
+  dup 327 = if drop 1 goto 1 else
+  dup 47 = if drop ask  1 else
+  quit? if quit then  0
+  then then then then then ;
+: turn    ( -- )          begin status get_key act until ;
+
+\ ---- laying lines out -------------------------------------------------------------------
+
+: found    ( -- )          0 searching !  hl want strcpy drop  page @ goto ;
+
+\ A new page: the reader's turn first when the page was drawn.
+: new_page ( -- )
+  silent @ stream @ or 0= if turn then
+  abandon @ 0= if
+    1 page +!  1 row !  note_page
+    silent @ if  page @ target @ < 0= if 0 silent ! cls then
+    else  stream @ 0= if cls then  then
+  then ;
+: owed     ( -- )          \ the blank rows before a line, not at the top of a page
+  gap @ if  row @ 1 > stream @ or if
+    gap @ row +!  stream @ silent @ 0= and if gap @ 0 do crlf loop then
+  then 0 gap ! then ;
+
+\ Ends the line: draws it (a full page first gives the reader his turn).
+: trim_line ( -- )         begin llen @ if lb llen @ + 1- c@ 32 = else 0 then while -1 llen +! repeat ;
+: centred  ( -- )          centre @ if 80 llen @ - 2/ lcol @ max lcol ! then ;
+: emit_line ( -- )
+  abandon @ 0= if
+    trim_line owed  row @ 24 > if new_page then
+    abandon @ 0= if
+      searching @ if want has? if found then then
+      silent @ 0= if centred mark_hl draw then
+      1 row +!
+    then
+  then
+  0 llen !  0 blen !  indent lcol !  -1 wstart !  0 sp ! ;
+
+: put      ( c a -- )      la llen @ + c!  lb llen @ + c!  1 llen +! ;
+
+\ A word that does not fit goes on to the next line; one longer than the
+\ line is broken where the line ends.
+: wrap     ( -- )
+  wstart @ 0> if
+    llen @ wstart @ - >r
+    lb wstart @ + carry r@ cmove  la wstart @ + carry_a r@ cmove
+    wstart @ llen !  emit_line
+    carry lb r@ cmove  carry_a la r@ cmove  r> llen !  0 wstart !
+  else  emit_line  0 wstart !  then ;
+: ch       ( c -- )        \ a character of a word
+  wstart @ 0< if
+    sp @ llen @ 0> and if 32 0 put then  0 sp !  llen @ wstart !
+  then
+  llen @ cap < 0= if wrap then  attr put ;
+: boundary ( -- )          -1 wstart !  1 sp ! ;
+: chars    ( addr n -- )   ?dup if 0 do dup i + c@ ch loop then drop ;
+
+\ Characters of the text. Below 32 only the line end and the marks that
+\ the tag words leave in tib: 1 a blank, 2 a line end, 3 nothing; the
+\ entity &nbsp; gives 4, a blank that does not part words.
+: pre_ch   ( c -- )
+  dup 10 = over 2 = or if drop emit_line else
+  dup 3 = if drop else
+  dup 1 = over 4 = or if drop 32 then
+  llen @ cap < 0= if emit_line then  attr put
+  then then ;
+: flow_ch  ( c -- )
+  dup 4 = if drop 32 ch else dup 33 < if drop boundary else ch then then ;
+: glyph    ( c -- )        pre @ if pre_ch else flow_ch then ;
+: glyphs   ( caddr -- )    count ?dup if 0 do dup i + c@ glyph loop then drop ;
+
+\ UTF-8 (or Latin-1) text in plain letters.
+: within? ( n lo hi -- f )   >r over > 0= swap r> < and ;    \ lo <= n < hi
+: latin    ( -- caddr )    \ letters for the code points 160 to 255
+  "  !cL*Y|S'ca'--R-o+23'uP.,1o'423?AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty" ;
+: quotes   ( cp -- )       \ dashes and quotation marks, 8208 to 8223
+  dup 8216 < if drop 45 else 8220 < if 39 else 34 then then glyph ;
+: wide     ( cp -- )       \ a code point above 255
+  dup 8208 8224 within? if quotes else
+  dup 8194 8203 within? if drop 32 glyph else
+  dup 8230 = if drop " ..." glyphs else
+  dup 8226 = if drop 42 glyph else
+  dup 8242 = if drop 39 glyph else
+  dup 8203 = over 65279 = or if drop else
+  drop 63 glyph
+  then then then then then then ;
+: uglyph   ( cp -- )
+  dup 160 = if drop 4 glyph else
+  dup 169 = if drop " (c)" glyphs else
+  dup 174 = if drop " (R)" glyphs else
+  dup 160 256 within? if 160 - latin 1+ + c@ glyph else
+  dup 256 < if drop 63 glyph else
+  wide then then then then then ;
+: cont?    ( p -- f )      c@ 192 and 128 = ;
+: seq_len  ( c -- n )      \ continuation bytes after a lead byte, 0 if none
+  dup 194 < if drop 0 else dup 224 < if drop 1 else
+  dup 240 < if drop 2 else 245 < if 3 else 0 then then then then ;
+: conts?   ( p n -- f )    1 swap 1+ 1 do over i + cont? and loop swap drop ;
+: decode   ( p n -- cp )
+  over c@ over 1 = if 31 else over 2 = if 15 else 7 then then and
+  swap 1+ 1 do 64 * over i + c@ 63 and + loop swap drop ;
+: utf8     ( p -- p' )
+  dup c@ 255 and seq_len  dup if 2dup conts? else 0 then
+  if 2dup decode uglyph + 1+ else drop dup c@ 255 and uglyph 1+ then ;
+
+\ The text read since the last tag, from p to end. A line feed and a zero
+\ byte mark a tag without a word: the words around it are parted.
+: sep?     ( p -- f )      dup c@ 10 = swap 1+ c@ 0= and ;
+: one      ( p -- p' )
+  dup sep? if pre @ 0= if boundary then 2 + else
+  dup c@ 255 and dup 128 < if glyph 1+ else drop utf8 then then ;
+: chunk    ( from end -- )
+  >r begin dup r@ < abandon @ 0= and while one repeat r> drop drop ;
+: flush    ( -- )
+  fstart @ if hide @ 0= if fstart @ this_field @ 2 - chunk then then
+  body dup fstart ! read_into ;
+
+\ ---- blocks ---------------------------------------------------------------------------
+
+: list_links ( -- )        \ the targets of the links in the block just ended
+  npend @ 0 do                   \ each "[n] target" one word, broken where lines end
+    indent 2 + lcol !  -1 wstart !  0 sp !
+    91 ch  pend i 84 * + dup @ 0 <# #s #> chars  93 ch  32 ch
+    4 + dup strlen chars  emit_line
+  loop  0 npend ! ;
+: block    ( n -- )        \ ends the line and the block; n blank rows after it
+  llen @ blen @ > if emit_line then
+  npend @ if nest @ 0= npend @ 31 > or if list_links then then
+  blen @ if drop boundary else  gap @ max gap !  -1 wstart !  0 sp !  then ;
+: keep     ( -- )          \ a heading does not start in the last rows
+  row @ 19 > abandon @ 0= and if new_page then ;
+
+\ ---- marks ------------------------------------------------------------------------
+
+: rest_blank? ( -- f )     \ nothing but white space after the tag in its line
+  1 >in @ begin dup #tib < while
+    dup tib + c@ 255 and 32 > if swap drop 0 swap then  1+
+  repeat drop ;
+\ Between two blocks, where a tag ends its line: the document read on from
+\ the next line gives what follows, so a mark may be recorded here.
+: mark_point ( -- )
+  abandon @ stream @ or pre @ or hide @ or llen @ or npend @ or 0=
+  page @ mpage @ > and if
+    rest_blank? curr_cit @ 1000 < and if
+      page @ mpage !  mark_position  curr_cit @ 1- dup lastmark !  save
+    then
+  then ;
+
+\ ---- after each tag ----------------------------------------------------------------
+
+: ws_next? ( -- f )        >in @ #tib < if tib >in @ + c@ 255 and 33 < else 1 then ;
+\ In <pre>, the white space after the tag is kept in tib as a mark the
+\ viewer does not skip: a blank as 1, a line end as lf.
+: mark_ws  ( lf -- )
+  >in @ #tib < if
+    tib >in @ +  dup c@ 32 = if 1 swap c! drop else dup c@ 10 = if c! else drop drop then then
+  else drop then ;
+: after    ( -- )
+  pre @ if 2 mark_ws else ws_next? if boundary then then  mark_point done ;
+
+\ ---- the tags -------------------------------------------------------------------------
+
+: bold+    ( -- )          1 bold +! ;
+: bold-    ( -- )          bold @ 1- 0 max bold ! ;
+: inline   ( -- )          flush after ;
+: strong   ( -- )          flush bold+ after ;
+: /strong  ( -- )          flush bold- after ;
+: part     ( n -- )        flush block after ;       \ a block with n blank rows around
+
+: <html>   inline ;        : <HTML>   inline ;
+: <body>   1 part ;        : <BODY>   1 part ;
+: </html>  flush 1 block
+  searching @ if not_found else
+    stream @ if quit then
+    1 at_end !  begin status get_key act until  0 at_end !
+    stream @ if quit then  searching @ if not_found then
+  then after ;
+: </HTML>  </html> ;
+
+: <title>  flush 1 block  1 centre !  bold+ after ;
+: </title> flush  lb tname llen @ 60 min dup >r cmove  0 tname r> + c!
+           1 block  0 centre !  bold- after ;
+: <TITLE>  <title> ;       : </TITLE> </title> ;
+
+: <style>  flush 1 hide ! after ;     : </style>  flush 0 hide ! after ;
+: <script> flush 1 hide ! after ;     : </script> flush 0 hide ! after ;
+: <STYLE>  <style> ;       : </STYLE> </style> ;
+: <SCRIPT> <script> ;      : </SCRIPT> </script> ;
+
+: heading  ( centred -- )  flush 1 block keep  centre !  bold+ after ;
+: /heading ( -- )          flush 1 block  0 centre !  bold- after ;
+: <h1> 1 heading ;  : </h1> /heading ;  : <H1> <h1> ;  : </H1> /heading ;
+: <h2> 0 heading ;  : </h2> /heading ;  : <H2> <h2> ;  : </H2> /heading ;
+: <h3> 0 heading ;  : </h3> /heading ;  : <H3> <h3> ;  : </H3> /heading ;
+: <h4> 0 heading ;  : </h4> /heading ;  : <H4> <h4> ;  : </H4> /heading ;
+: <h5> 0 heading ;  : </h5> /heading ;  : <H5> <h5> ;  : </H5> /heading ;
+: <h6> 0 heading ;  : </h6> /heading ;  : <H6> <h6> ;  : </H6> /heading ;
+
+: <p>  1 part ;  : </p>  1 part ;  : <P>  <p> ;  : </P>  </p> ;
+: <div> 0 part ;  : </div> 0 part ;  : <DIV> <div> ;  : </DIV> </div> ;
+: <center> 0 part ;  : </center> 0 part ;  : <CENTER> <center> ;  : </CENTER> </center> ;
+: <section> 0 part ;  : </section> 0 part ;  : <article> 0 part ;  : </article> 0 part ;
+: <header> 0 part ;  : </header> 0 part ;  : <footer> 0 part ;  : </footer> 0 part ;
+: <nav> 0 part ;  : </nav> 0 part ;  : <main> 0 part ;  : </main> 0 part ;
+: <aside> 0 part ;  : </aside> 0 part ;  : <address> 0 part ;  : </address> 0 part ;
+: <figure> 0 part ;  : </figure> 0 part ;  : <figcaption> 0 part ;  : </figcaption> 0 part ;
+: <caption> 0 part ;  : </caption> 0 part ;  : <form> 0 part ;  : </form> 0 part ;
+
+: <br>     flush emit_line after ;
+: <br/>    <br> ;  : <BR> <br> ;  : <BR/> <br> ;
+: <hr>     flush 1 block  cap 0 do 45 0 put loop  emit_line  1 block after ;
+: <hr/>    <hr> ;  : <HR> <hr> ;  : <HR/> <hr> ;
+
+: <pre>    flush 1 block  1 pre !  3 mark_ws after ;
+: </pre>   flush  llen @ if emit_line then  0 pre !  1 block after ;
+: <PRE>    <pre> ;  : </PRE> </pre> ;
+
+: <b> strong ;  : </b> /strong ;  : <B> strong ;  : </B> /strong ;
+: <strong> strong ;  : </strong> /strong ;  : <STRONG> strong ;  : </STRONG> /strong ;
+: <i> strong ;  : </i> /strong ;  : <I> strong ;  : </I> /strong ;
+: <em> strong ;  : </em> /strong ;  : <EM> strong ;  : </EM> /strong ;
+
+\ Inline elements shown as plain text: their words only keep the blanks.
+: <span> inline ;  : </span> inline ;  : <SPAN> inline ;  : </SPAN> inline ;
+: <code> inline ;  : </code> inline ;  : <CODE> inline ;  : </CODE> inline ;
+: <tt> inline ;  : </tt> inline ;  : <TT> inline ;  : </TT> inline ;
+: <kbd> inline ;  : </kbd> inline ;  : <samp> inline ;  : </samp> inline ;
+: <var> inline ;  : </var> inline ;  : <font> inline ;  : </font> inline ;
+: <FONT> inline ;  : </FONT> inline ;  : <small> inline ;  : </small> inline ;
+: <big> inline ;  : </big> inline ;  : <sup> inline ;  : </sup> inline ;
+: <sub> inline ;  : </sub> inline ;  : <abbr> inline ;  : </abbr> inline ;
+: <acronym> inline ;  : </acronym> inline ;  : <cite> inline ;  : </cite> inline ;
+: <dfn> inline ;  : </dfn> inline ;  : <label> inline ;  : </label> inline ;
+: <q> inline ;  : </q> inline ;  : <u> inline ;  : </u> inline ;
+: <s> inline ;  : </s> inline ;  : <nobr> inline ;  : </nobr> inline ;
+
+\ Lists: a level each, indented four columns further.
+: at_indent ( -- )         llen @ 0= if indent lcol ! then ;   \ not under an item's mark
+: open     ( kind -- )
+  flush  nest @ 0= block  1 nest +!  kind !  0 items !  at_indent after ;
+: close    ( -- )
+  flush 0 block  nest @ 1- 0 max nest !  nest @ 0= block  at_indent after ;
+: <ul> 0 open ;  : </ul> close ;  : <UL> <ul> ;  : </UL> close ;
+: <ol> 1 open ;  : </ol> close ;  : <OL> <ol> ;  : </OL> close ;
+: <menu> 0 open ;  : </menu> close ;
+: mark_text ( -- addr n )  \ an item's mark: "*", or its number and a full stop
+  kind @ 1 = if 1 items +!  items @ 0 <# 46 hold #s #>  else " *" count then ;
+: bullet   ( -- )            \ an item left alone with its mark keeps its line
+  kind @ 2 < if  blen @ if emit_line then
+    mark_text  indent over - 1- 1 max lcol !  chars  llen @ blen !  boundary  then ;
+: <li>     flush 0 block bullet after ;
+: </li>    0 part ;
+: <LI> <li> ;  : </LI> </li> ;
+
+\ Definition lists and quotations: indented, without marks.
+: deeper   ( n -- )        flush block  1 nest +!  2 kind !  at_indent after ;
+: shallower ( n -- )
+  flush block  kind @ 2 = if nest @ 1- 0 max nest ! then  at_indent after ;
+: <dl> 1 part ;  : </dl> 1 shallower ;  : <DL> <dl> ;  : </DL> </dl> ;
+: <dt> 0 shallower ;  : </dt> 0 part ;  : <DT> <dt> ;  : </DT> </dt> ;
+: <dd> 0 deeper ;  : </dd> 0 shallower ;  : <DD> <dd> ;  : </DD> </dd> ;
+: <blockquote> 1 deeper ;  : </blockquote> 1 shallower ;
+: <BLOCKQUOTE> <blockquote> ;  : </BLOCKQUOTE> </blockquote> ;
+
+\ Tables: a row a line, cells parted by two blanks.
+: cell     ( -- )          flush  boundary  llen @ if 32 0 put then after ;
+: <table> 1 part ;  : </table> 1 part ;  : <TABLE> <table> ;  : </TABLE> </table> ;
+: <tr> 0 part ;  : </tr> 0 part ;  : <TR> <tr> ;  : </TR> </tr> ;
+: <td> cell ;  : </td> inline ;  : <TD> cell ;  : </TD> inline ;
+: <th> cell ;  : </th> inline ;  : <TH> cell ;  : </TH> inline ;
+
+\ Links: "text[n]", and "[n] target" after the paragraph, or after the
+\ list that holds them. Targets within the page (#name) are not numbered.
+80 string a.href  80 string A.HREF  80 string A.href
+a.href empty  A.HREF empty  A.href empty
+: href     ( -- addr )
+  a.href c@ if a.href else A.HREF c@ if A.HREF else A.href then then ;
+: target?  ( addr -- f )   c@ dup 0= 0= swap 35 = 0= and ;
+: pending  ( addr -- )     \ keeps the target of link number links
+  npend @ 32 < if  pend npend @ 84 * +  links @ over !  4 + swap strcpy drop  1 npend +!
+  else drop then ;
+: <a>      flush  href dup target? if 1 links +!  links @ link !  pending else drop then
+           a.href empty  A.HREF empty  A.href empty  after ;
+: </a>     flush  link @ if 91 ch  link @ 0 <# #s #> chars  93 ch  0 link ! then after ;
+: <A> <a> ;  : </A> </a> ;
+
+\ Images: their alternative text, in brackets.
+80 string img.alt  80 string IMG.ALT  img.alt empty  IMG.ALT empty
+: alt      ( addr -- )     dup c@ if 91 ch dup dup strlen chars 93 ch then empty ;
+: <img>    flush img.alt alt after ;
+: <IMG>    flush IMG.ALT alt after ;
+: <img/> <img> ;  : <IMG/> <IMG> ;
+
+\ Attributes the words above do not read are passed over.
+: attrib_not_found ( name -- )  drop ;
+
+\ ---- entities ---------------------------------------------------------------------------
+
+2 string quote_s  1 quote_s c!  34 quote_s 1+ c!
+2 string nbsp_s   1 nbsp_s c!   4 nbsp_s 1+ c!
+: &amp;  " &" ;     : &lt;  " <" ;     : &gt;  " >" ;     : &quot; quote_s ;
+: &nbsp; nbsp_s ;   : &copy; " (c)" ;  : &reg; " (R)" ;   : &trade; " (TM)" ;
+: &apos; " '" ;     : &mdash; " --" ;  : &ndash; " -" ;   : &hellip; " ..." ;
+: &lsquo; " '" ;    : &rsquo; " '" ;   : &ldquo; quote_s ; : &rdquo; quote_s ;
+: &bull; " *" ;     : &middot; " ." ;  : &laquo; " <<" ;  : &raquo; " >>" ;
+: &times; " x" ;    : &#39; " '" ;     : &#34; quote_s ;  : &#38; " &" ;
+: &#60; " <" ;      : &#62; " >" ;     : &#160; nbsp_s ;  : &#169; " (c)" ;
+: &#8211; " -" ;    : &#8212; " --" ;  : &#8216; " '" ;   : &#8217; " '" ;
+: &#8220; quote_s ; : &#8221; quote_s ; : &#8226; " *" ;  : &#8230; " ..." ;
+: &#x27; " '" ;     : &#xA0; nbsp_s ;  : &#x2019; " '" ;  : &#x201C; quote_s ;
+: &#x201D; quote_s ; : &#x2014; " --" ;
+: &#x3C; " <" ;     : &#x3E; " >" ;    : &#x26; " &" ;   : &#x22; quote_s ;
+: &#x3c; " <" ;     : &#x3e; " >" ;
+: &eacute; " e" ;   : &egrave; " e" ;  : &ecirc; " e" ;   : &euml; " e" ;
+: &aacute; " a" ;   : &agrave; " a" ;  : &acirc; " a" ;   : &auml; " a" ;
+: &iacute; " i" ;   : &oacute; " o" ;  : &ocirc; " o" ;   : &ouml; " o" ;
+: &uacute; " u" ;   : &ugrave; " u" ;  : &uuml; " u" ;    : &ccedil; " c" ;
+: &ntilde; " n" ;   : &szlig; " ss" ;  : &Eacute; " E" ;  : &Auml; " A" ;
+: &Ouml; " O" ;     : &Uuml; " U" ;
+
+\ ---- start ---------------------------------------------------------------------------------
+
+1 page !  1 row !  indent lcol !  -1 wstart !
+1 curr_cit !                     \ mark 0 is the start of the document
+0 save
+cls
+sviewer
+bye
