@@ -22,7 +22,11 @@ using Addr = uint32_t;
 
 // Forces a small function in line where a call would cost more than its body
 // (the stack operations and the words the inner interpreter runs in line).
+#if defined(__OPTIMIZE__)
 #define VW_INLINE [[gnu::always_inline]] inline
+#else   // unoptimised: plain calls, so that a frame holds only its own locals
+#define VW_INLINE inline
+#endif
 
 constexpr uint32_t ARENA_SIZE = 1u << 24;        // 16 MiB
 constexpr uint32_t ARENA_MASK = ARENA_SIZE - 1;
