@@ -2,6 +2,8 @@
 // the chain whenever a write touches what it depends on.
 #include "core/dict_index.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_set>
 #include <vector>
@@ -138,7 +140,9 @@ void index_add(Addr e) {
     if (!x.stale && !x.walking) file_entry(x, e);
 }
 
-Addr index_find(const char* name, int len) {
+namespace {
+
+Addr lookup(const char* name, int len) {
     Index& x = index();
     if (x.stale) rebuild(x);
     if (x.walking) return walk_find(name, len);
@@ -148,6 +152,21 @@ Addr index_find(const char* name, int len) {
         if (n.hash == h && name_matches(entry_nfa(n.entry), name, len)) return n.entry;
     }
     return 0;
+}
+
+}  // namespace
+
+Addr index_find(const char* name, int len) {
+    Addr e = lookup(name, len);
+#ifdef VW_CHECK_INDEX
+    // The checking builds (sanitizers, fuzz targets) walk the chain too and
+    // stop at the first answer the index gets wrong.
+    if (e != walk_find(name, len)) {
+        std::fprintf(stderr, "name index out of step with the chain: \"%.*s\"\n", len, name);
+        std::abort();
+    }
+#endif
+    return e;
 }
 
 Addr walk_find(const char* name, int len) {
