@@ -4,14 +4,12 @@
 // operand, if it has one. Run from the keyboard there is no list around them
 // (IP is 0); the words with an operand then only take their stack operands.
 #include "compiler/compiler.h"
+#include "core/hot.h"
 #include "core/outer.h"
 #include "core/state.h"
 #include "platform/console.h"
 
 namespace {
-
-// Moves IP by the offset in the operand cell, counted from that cell.
-inline void take_branch() { vm.IP += Addr(ld(vm.IP)) * 4u; }
 
 // Writes the text of a string block (from its byte 1 to the zero byte).
 void write_block_text(Addr block, void (*put)(const char*, size_t)) {
@@ -21,24 +19,12 @@ void write_block_text(Addr block, void (*put)(const char*, size_t)) {
 
 }  // namespace
 
-void do_lit() {
-    if (!vm.IP) return;
-    pushsp(ld(vm.IP));
-    vm.IP += 4;
-}
-
-void zero_bran() {
-    int32_t flag = popsp();
-    if (!vm.IP) return;
-    if (flag == 0)
-        take_branch();
-    else
-        vm.IP += 4;
-}
-
-void branch() {
-    if (vm.IP) take_branch();
-}
+// The bodies of lit, 0bran, branch, the loop words, i, j, the transfers and
+// the data code fields are in core/hot.h, where the inner interpreter runs
+// them in line.
+void do_lit() { hot::lit(vm_regs()); }
+void zero_bran() { hot::zero_bran(vm_regs()); }
+void branch() { hot::branch(vm_regs()); }
 
 void dot_quote() {
     if (!vm.IP) return;
@@ -73,61 +59,16 @@ void do_do() {
     pushrs(popsp() - 1);
 }
 
-void do_loop() {
-    if (!vm.IP) return;
-    int32_t end = poprs();
-    int32_t index = poprs();
-    if (index == end) {
-        vm.IP += 4;
-        return;
-    }
-    pushrs(int32_t(uint32_t(index) + 1u));
-    pushrs(end);
-    take_branch();
-}
+void do_loop() { hot::do_loop(vm_regs()); }
+void do_plus_loop() { hot::plus_loop(vm_regs()); }
+void do_i() { hot::i(vm_regs()); }
+void do_j() { hot::j(vm_regs()); }
+void do_k() { hot::loop_index(vm_regs(), 6, "K: DO LOOP NOT NESTED ENOUGH\n"); }
 
-void do_plus_loop() {
-    if (!vm.IP) {
-        popsp();
-        return;
-    }
-    int32_t end = poprs();
-    int32_t index = poprs();
-    int32_t n = popsp();
-    if (index < end) {
-        pushrs(int32_t(uint32_t(index) + uint32_t(n)));
-        pushrs(end);
-        take_branch();
-    } else {
-        vm.IP += 4;
-    }
-}
+void to_r() { hot::to_r(vm_regs()); }
+void r_from() { hot::r_from(vm_regs()); }
+void rfetch() { hot::r_fetch(vm_regs()); }
 
-// Copies the return-stack cell `depth` places from the top, when there is one.
-static void copy_loop_index(int32_t depth, const char* message) {
-    if (vm.RS < depth) {
-        error_msg(message);
-        return;
-    }
-    pushsp(ld(rs_slot(vm.RS - depth)));
-}
-
-void do_i() { copy_loop_index(2, "I: DO LOOP NOT NESTED ENOUGH\n"); }
-void do_j() { copy_loop_index(4, "J: DO LOOP NOT NESTED ENOUGH\n"); }
-void do_k() { copy_loop_index(6, "K: DO LOOP NOT NESTED ENOUGH\n"); }
-
-void to_r() { pushrs(popsp()); }
-void r_from() { pushsp(poprs()); }
-
-void rfetch() {
-    if (vm.RS == 0) {
-        error_msg("R Stack underflow.");
-        pushsp(ld(rs_slot(0)));
-        return;
-    }
-    pushsp(ld(rs_slot(vm.RS - 1)));
-}
-
-void do_variable() { pushsp_A(vm.WA + PFA); }
-void do_constant() { pushsp(ld(vm.WA + PFA)); }
-void do_allot() { pushsp(ld(vm.WA + PFA)); }
+void do_variable() { hot::variable(vm_regs(), vm.WA); }
+void do_constant() { hot::constant(vm_regs(), vm.WA); }
+void do_allot() { hot::constant(vm_regs(), vm.WA); }

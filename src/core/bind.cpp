@@ -1,6 +1,7 @@
 // bind.cpp - the interpreter core's words: one row per word (registry.h).
 #include "core/dict.h"
 #include "core/engine.h"
+#include "core/hot.h"
 #include "core/inner.h"
 #include "core/outer.h"
 #include "core/registry.h"
@@ -8,10 +9,10 @@
 
 namespace {
 
-void zero() { pushsp(0); }
-void one() { pushsp(1); }
-void two() { pushsp(2); }
-void three() { pushsp(3); }
+void zero() { hot::push(vm_regs(), 0); }
+void one() { hot::push(vm_regs(), 1); }
+void two() { hot::push(vm_regs(), 2); }
+void three() { hot::push(vm_regs(), 3); }
 
 const WordRow core_words[] = {
     {nullptr, C_do_colon, do_colon},
@@ -38,13 +39,13 @@ const WordRow core_words[] = {
     {"tib", 93, tib},
     {"#tib", 94, num_tib},
     // the parameter stack
-    {"drop", 76, drop},
+    {"drop", C_drop, drop},
     {".s", 96, dot_s},
     {"depth", 97, depth},
-    {"0", 81, zero},
-    {"1", 82, one},
-    {"2", 83, two},
-    {"3", 84, three},
+    {"0", C_zero, zero},
+    {"1", C_one, one},
+    {"2", C_two, two},
+    {"3", C_three, three},
 };
 
 }  // namespace

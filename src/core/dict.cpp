@@ -3,23 +3,11 @@
 
 #include <cstring>
 
+#include "core/dict_index.h"
 #include "core/outer.h"
 #include "core/state.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
-
-namespace {
-
-// A walk longer than this has met a chain a script has corrupted into a loop.
-constexpr int MAX_WALK = 1 << 20;
-
-bool name_matches(Addr nf, const char* name, int len) {
-    if (ld16(nf + NF_LEN) != len || nf_smudge(nf) == 1) return false;
-    Addr text = Addr(ld(nf + NF_NAME));
-    return arena_valid(text, uint32_t(len)) && std::memcmp(ptr(text), name, size_t(len)) == 0;
-}
-
-}  // namespace
 
 int counted_text(Addr a, char* buf) {
     int n = int8_t(ldb(a));
@@ -52,6 +40,7 @@ void Create() {
     st(e + NFA, int32_t(nf));
     st(e + LFA, int32_t(vm.DP));
     vm.DP = e;
+    index_add(e);
 }
 
 // Puts name into pad as the parser leaves a word: count, characters (at most
@@ -81,18 +70,10 @@ void build_primitive(const char* name, uint32_t code) { build(name, code, false)
 void build_iprim(const char* name, uint32_t code) { build(name, code, true); }
 
 Addr find_entry(const char* name, int len, int16_t* flag) {
-    Addr e = vm.DP;
-    for (int steps = 0; e && ld(e + LFA) != 0 && steps < MAX_WALK; ++steps) {
-        Addr nf = entry_nfa(e);
-        if (name_matches(nf, name, len)) {
-            int16_t imm = nf_immediate(nf);
-            *flag = imm ? imm : 1;
-            return e;
-        }
-        e = Addr(ld(e + LFA));
-    }
-    *flag = 0;
-    return 0;
+    Addr e = index_find(name, len);
+    int16_t imm = e ? nf_immediate(entry_nfa(e)) : 0;
+    *flag = !e ? 0 : imm ? imm : 1;
+    return e;
 }
 
 int16_t prim_find() {
@@ -140,6 +121,7 @@ void forget_word(Addr e) {
     if (cfa == C_do_allot && heap_is_block(pfa, BlockKind::Data)) heap_free(pfa);
     vm.DP = Addr(ld(e + LFA));
     heap_free(e);
+    index_invalidate();
 }
 
 // ---- words -------------------------------------------------------------------
@@ -185,7 +167,13 @@ void tick() {
     }
 }
 
-void immediate() { st16(entry_nfa(vm.DP) + NF_IMMEDIATE, -1); }
+void immediate() {
+    // The name record is wherever the newest entry's NFA points: a write
+    // there may land on what the name index depends on.
+    Addr a = (entry_nfa(vm.DP) + NF_IMMEDIATE) & ARENA_MASK;
+    index_note_write(a, 2);
+    st16(a, -1);
+}
 
 void do_smudge() {
     Addr e = popsp_A();

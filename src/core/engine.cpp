@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/dict_index.h"
 #include "core/outer.h"
 #include "core/state.h"
 #include "platform/process.h"
@@ -44,6 +45,7 @@ void run_registered_hooks() { run(registered_hooks()); }
 void engine_reset() {
     platform_reset();
     vm = Machine();
+    index_reset();
     search_string[0] = 0;
     run(reset_hooks());
     machine_init();

@@ -2,12 +2,34 @@
 //
 // A colon definition's PFA holds its threaded list: entry addresses closed by
 // a null cell, with operand cells after a few run-time words. do_colon walks
-// it: per element one fetch, one advance, one indexed call, one flag test.
+// it: per element one fetch, one advance, one jump on the entry's code
+// number, one test of QUIT; the hottest words (hot.h) run in line.
 #pragma once
+#include <cstdint>
 
 /** Code field of colon definitions: runs the list of the entry in WA. */
 void do_colon();
-/** The word "execute" ( entry -- ): runs an entry; anything else is refused. */
+/**
+ * The word "execute" ( entry -- ): runs an entry; anything else is refused
+ * ("execute: not a word", the abort). On an empty stack it reports the
+ * underflow and runs nothing.
+ */
 void execute();
+/**
+ * Runs code number c as one more level of native nesting: the way every
+ * routine that runs a word or a vector without a list around it (execute,
+ * the vector words, the viewer) calls it. Refused, running nothing, past
+ * the nesting bound or while an unwind (Ctrl-C) is under way.
+ */
+void run_nested(uint32_t c);
 /** The word "exit": does nothing. */
 void f_exit();
+
+/**
+ * Runs the words of hot.h in line (true, the default) or through the routine
+ * table like every other word (false): a test compares the two.
+ */
+void inner_run_inline(bool on);
+
+/** Called when an interrupt raises QUIT: the running loop stops after its current element. */
+void inner_interrupt();

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "core/dict.h"
+#include "core/dict_index.h"
 #include "core/engine.h"
+#include "core/inner.h"
 #include "core/registry.h"
 #include "core/routines.h"
 #include "core/state.h"
@@ -25,13 +27,11 @@ namespace {
 const char PROMPT_STR[20] = "V-Weaver> ";
 const char DEFAULT_AUTOLOAD[] = "calc.app";
 
-// Bound on native nesting: keeps deep or endless recursion off the native stack.
-constexpr int32_t MAX_NEST = 2000;
-
 // Runs inside the SIGINT handler: only flags.
 void on_interrupt() {
     if (!vm.unwind) vm.unwind = UNWIND_INTERRUPT;
     vm.QUIT = 1;
+    inner_interrupt();
 }
 
 // The outermost interpreter turns a pending unwind into a message and an abort.
@@ -95,20 +95,6 @@ void interpret_word() {
     }
 }
 
-// ---- nesting -------------------------------------------------------------------
-
-bool nest_enter() {
-    if (vm.nest >= MAX_NEST) {
-        if (!vm.unwind) vm.unwind = UNWIND_DEPTH;
-        vm.QUIT = 1;
-        return false;
-    }
-    ++vm.nest;
-    return true;
-}
-
-void nest_leave() { --vm.nest; }
-
 // ---- start-up ------------------------------------------------------------------
 
 void machine_init() {
@@ -118,6 +104,7 @@ void machine_init() {
         vw_exit(1);
     }
     std::strcpy(autoload, DEFAULT_AUTOLOAD);
+    platform_set_interrupt(on_interrupt);
     command_line = CommandLine();
     heap_init(da::HEAP_START, ARENA_SIZE);
     arena_put_cstr(da::MODE_R, "r", 2);
@@ -151,7 +138,7 @@ int vw_main(int argc, char** argv) {
         out_puts("No document specified...\n");
     }
     oi_init();
-    return 0;
+    vw_exit(0);
 }
 
 void store_command_line(int argc, char** argv) {
@@ -207,6 +194,7 @@ void cold() {
     st(root + PFA, 0);
     st(root + LFA, 0);
     vm.DP0 = vm.DP = root;
+    index_reset();
     vm.tib_len = 0;
     st(da::IN, 0);
     vm.SP = vm.RS = 0;
@@ -346,6 +334,9 @@ void read_next_line() {
         if (vm.READ_WA()) return;
         // At the end of a file the source below goes on; at the end of the keyboard, the program.
         if (!slots.close_source || !slots.close_source()) end_of_input();
+        // A source ended by Ctrl-C: the interpreter reports it before the
+        // source below is read.
+        if (vm.unwind) return;
     }
 }
 

@@ -27,8 +27,8 @@ constexpr uint32_t COMMAND_LINE_MAX = 64 * 1024;
 /**
  * Prepares the arena after the subsystems are installed: checks that every
  * code is bound or reserved (a fault ends the program with status 1), sets
- * the start-up name to "calc.app", makes the heap and writes the constant
- * mode texts.
+ * the start-up name to "calc.app", gives Ctrl-C its unwind, makes the heap
+ * and writes the constant mode texts.
  */
 void machine_init();
 /**
@@ -100,14 +100,6 @@ int read_stdin();
 int32_t read_key();
 /** Replaces each TAB of the text at line by four blanks, within cap bytes. */
 void tabs_to_blanks(Addr line, uint32_t cap);
-
-/**
- * Enters one level of native nesting (definitions, interpreters, compile
- * loops). Past the bound it starts an unwind and returns false.
- */
-bool nest_enter();
-/** Leaves one level of native nesting. */
-void nest_leave();
 
 // ---- words ---------------------------------------------------------------------
 /** "pad" ( -- addr ). */

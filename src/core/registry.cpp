@@ -7,19 +7,25 @@
 
 namespace {
 
-// Every row added, sorted by code (stable: rows sharing a code keep their
-// table order). Installed once; an engine reset leaves it as it is.
-std::vector<const WordRow*>& rows_by_code() {
-    static std::vector<const WordRow*> rows;
-    return rows;
-}
-
 bool by_code(const WordRow* a, const WordRow* b) { return a->code < b->code; }
+
+// Every row added, sorted by code (stable: rows sharing a code keep their
+// table order) when first asked for. Installed once; an engine reset leaves
+// it as it is.
+std::vector<const WordRow*> all_rows;
+bool rows_sorted = true;
+
+std::vector<const WordRow*>& rows_by_code() {
+    if (!rows_sorted) {
+        std::stable_sort(all_rows.begin(), all_rows.end(), by_code);
+        rows_sorted = true;
+    }
+    return all_rows;
+}
 
 }  // namespace
 
 void add_words(std::span<const WordRow> rows) {
-    auto& all = rows_by_code();
     for (const WordRow& r : rows) {
         if (r.code == 0 || r.code >= CODE_SLOTS) {
             std::fprintf(stderr, "vweaver: code %u of %s is outside the routine table\n",
@@ -27,9 +33,9 @@ void add_words(std::span<const WordRow> rows) {
             std::exit(1);
         }
         if (r.routine) routines[r.code] = r.routine;
-        all.push_back(&r);
+        all_rows.push_back(&r);
     }
-    std::stable_sort(all.begin(), all.end(), by_code);
+    rows_sorted = false;
 }
 
 void for_each_word(void (*visit)(const WordRow&)) {
@@ -38,8 +44,9 @@ void for_each_word(void (*visit)(const WordRow&)) {
 }
 
 std::string code_fault(std::vector<WordRow> rows) {
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const WordRow& a, const WordRow& b) { return a.code < b.code; });
+    auto by_code_ref = [](const WordRow& a, const WordRow& b) { return a.code < b.code; };
+    if (!std::is_sorted(rows.begin(), rows.end(), by_code_ref))
+        std::stable_sort(rows.begin(), rows.end(), by_code_ref);
     uint32_t expected = 1;
     for (size_t i = 0; i < rows.size(); ++i) {
         const WordRow& r = rows[i];

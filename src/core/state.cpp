@@ -9,50 +9,31 @@
 
 Machine vm;
 
-namespace {
-
-// One stack of `cells` cells at `base` with `depth` in use. A push on a full
-// stack reports and replaces the top cell; a pop of an empty one reports and
-// takes the bottom slot.
-inline void push_on(int32_t& depth, Addr base, int32_t cells, const char* overflow, int32_t v) {
-    if (depth >= cells) {
-        error_msg(overflow);
-        depth = cells - 1;
-    }
-    st(base + 4 * Addr(depth), v);
-    ++depth;
+int32_t stack_overflow(const char* message, int32_t cells) {
+    error_msg(message);
+    return cells - 1;
 }
 
-inline Addr pop_from(int32_t& depth, Addr base, const char* underflow) {
-    if (--depth < 0) {
-        error_msg(underflow);
-        depth = 0;
-    }
-    return base + 4 * Addr(depth);
+int32_t stack_underflow(const char* message) {
+    error_msg(message);
+    return 0;
 }
 
-}  // namespace
-
-void pushsp(int32_t v) { push_on(vm.SP, da::PSTACK, da::PSTACK_CELLS, "P Stack Overflow", v); }
-int32_t popsp() { return ld(pop_from(vm.SP, da::PSTACK, "P Stack underflow.")); }
-void drop() { pop_from(vm.SP, da::PSTACK, "P Stack underflow."); }
-void pushrs(int32_t v) { push_on(vm.RS, da::RSTACK, da::RSTACK_CELLS, "R Stack Overflow", v); }
-int32_t poprs() { return ld(pop_from(vm.RS, da::RSTACK, "R Stack underflow.")); }
+void drop() { ps_pop(vm.SP); }
 
 void error_msg(const char* text) { con_printf("%s\n\r", text); }
 
-bool check_addr(Addr a, uint32_t n) {
-    if (arena_valid(a, n)) return true;
+bool address_fault() {
     error_msg("Address out of range");
     abort_F();
     return false;
 }
 
 bool check_cstr(Addr s, uint32_t limit, uint32_t* len) {
-    if (!check_addr(s, 1)) return false;
-    *len = arena_strlen(s);
+    if (!check_read(s, 1)) return false;
+    *len = arena_strnlen(s, limit);
     uint64_t seen = uint64_t(*len) + 1 < limit ? uint64_t(*len) + 1 : limit;
-    return check_addr(s, uint32_t(seen));
+    return check_read(s, uint32_t(seen));
 }
 
 Addr heap_alloc_or_exit(uint32_t n, BlockKind kind, const char* who, const char* label,

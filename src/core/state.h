@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdint>
 
+#include "core/dict_index.h"
 #include "platform/arena.h"
 
 /** Data-area addresses. */
@@ -90,14 +91,98 @@ enum Unwind : int { UNWIND_NONE = 0, UNWIND_INTERRUPT = 1, UNWIND_DEPTH = 2 };
 /** Clears QUIT, unless an unwind is under way (then it stays raised). */
 inline void clear_quit() { vm.QUIT = vm.unwind ? 1 : 0; }
 
-// ---- the parameter stack ----------------------------------------------------
+// ---- nesting -------------------------------------------------------------------
+
+/** Bound on nesting: keeps deep or endless recursion off the native stack. */
+constexpr int32_t MAX_NEST = 2000;
+
+/**
+ * Enters one level of nesting on the count `nest` (vm.nest, or the inner
+ * interpreter's copy of it). Past the bound it starts an unwind and returns
+ * false.
+ */
+VW_INLINE bool nest_enter_at(int32_t& nest) {
+    if (nest >= MAX_NEST) [[unlikely]] {
+        if (!vm.unwind) vm.unwind = UNWIND_DEPTH;
+        vm.QUIT = 1;
+        return false;
+    }
+    ++nest;
+    return true;
+}
+/**
+ * Enters one level of native nesting (a colon definition, an interpreter, a
+ * compile loop, a word or vector run natively); see nest_enter_at. While an
+ * unwind is under way it refuses too: a routine that runs itself through a
+ * vector or execute has no list around it whose QUIT test would stop it.
+ */
+VW_INLINE bool nest_enter() {
+    if (vm.unwind) [[unlikely]] {
+        vm.QUIT = 1;
+        return false;
+    }
+    return nest_enter_at(vm.nest);
+}
+/** Leaves one level of nesting. */
+inline void nest_leave() { --vm.nest; }
+
+// ---- the two stacks ----------------------------------------------------------
+// Every word goes through these, so they are in line; the reports of a full or
+// an empty stack are out of line, off the hot path. A depth only ever moves
+// through them (and the warm and cold starts), so it stays within 0..cells,
+// and a slot below it is addressed directly, without the arena mask.
+
+/** Slot i of the stack at base (i from 0 to the stack's cell count). */
+VW_INLINE uint8_t* stack_cell(Addr base, int32_t i) { return arena + base + 4 * size_t(uint32_t(i)); }
+/** Slot i of the parameter stack (0 = bottom). */
+VW_INLINE uint8_t* ps_cell(int32_t i) { return stack_cell(da::PSTACK, i); }
+/** Slot i of the return stack (0 = bottom). */
+VW_INLINE uint8_t* rs_cell(int32_t i) { return stack_cell(da::RSTACK, i); }
+
+/** Reports a full stack; returns the depth the push then uses (the top slot is replaced). */
+[[gnu::cold, gnu::noinline]] int32_t stack_overflow(const char* message, int32_t cells);
+/** Reports an empty stack; returns the depth 0 (the pop then takes the bottom slot). */
+[[gnu::cold, gnu::noinline]] int32_t stack_underflow(const char* message);
+
+/** Pushes v on the stack at base whose depth is `depth`; a full stack replaces its top. */
+template <int32_t Cells>
+VW_INLINE void push_on(int32_t& depth, Addr base, const char* overflow, int32_t v) {
+    if (depth >= Cells) [[unlikely]]
+        depth = stack_overflow(overflow, Cells);
+    st_at(stack_cell(base, depth), v);
+    ++depth;
+}
+/** Pops the stack at base; an empty stack reports and takes the bottom slot. */
+VW_INLINE int32_t pop_from(int32_t& depth, Addr base, const char* underflow) {
+    if (--depth < 0) [[unlikely]]
+        depth = stack_underflow(underflow);
+    return ld_at(stack_cell(base, depth));
+}
+
+constexpr const char* PS_OVERFLOW = "P Stack Overflow";
+constexpr const char* PS_UNDERFLOW = "P Stack underflow.";
+constexpr const char* RS_OVERFLOW = "R Stack Overflow";
+constexpr const char* RS_UNDERFLOW = "R Stack underflow.";
+
+/** Pushes v on the parameter stack of depth sp ("P Stack Overflow" when full: the top is replaced). */
+VW_INLINE void ps_push(int32_t& sp, int32_t v) {
+    push_on<int32_t(da::PSTACK_CELLS)>(sp, da::PSTACK, PS_OVERFLOW, v);
+}
+/** Pops the parameter stack of depth sp ("P Stack underflow." when empty: the bottom slot). */
+VW_INLINE int32_t ps_pop(int32_t& sp) { return pop_from(sp, da::PSTACK, PS_UNDERFLOW); }
+/** Pushes v on the return stack of depth rs ("R Stack Overflow" when full). */
+VW_INLINE void rs_push(int32_t& rs, int32_t v) {
+    push_on<int32_t(da::RSTACK_CELLS)>(rs, da::RSTACK, RS_OVERFLOW, v);
+}
+/** Pops the return stack of depth rs ("R Stack underflow." when empty). */
+VW_INLINE int32_t rs_pop(int32_t& rs) { return pop_from(rs, da::RSTACK, RS_UNDERFLOW); }
 
 /** Pushes v; on a full stack reports "P Stack Overflow" and replaces the top. */
-void pushsp(int32_t v);
+VW_INLINE void pushsp(int32_t v) { ps_push(vm.SP, v); }
 /** Pushes an address. */
 inline void pushsp_A(Addr a) { pushsp(int32_t(a)); }
 /** Pops a cell; on underflow reports "P Stack underflow." and returns the bottom slot. */
-int32_t popsp();
+VW_INLINE int32_t popsp() { return ps_pop(vm.SP); }
 /** Pops a cell as an address. */
 inline Addr popsp_A() { return Addr(popsp()); }
 /** Removes the top cell; the word "drop". */
@@ -107,12 +192,10 @@ inline Addr ps_slot(int32_t i) { return da::PSTACK + 4 * Addr(i); }
 /** The cell i places below the top (0 = top); the caller checks the depth. */
 inline int32_t ps_peek(int32_t i) { return ld(ps_slot(vm.SP - 1 - i)); }
 
-// ---- the return stack -------------------------------------------------------
-
 /** Pushes v on the return stack ("R Stack Overflow" when full). */
-void pushrs(int32_t v);
+VW_INLINE void pushrs(int32_t v) { rs_push(vm.RS, v); }
 /** Pops the return stack ("R Stack underflow." when empty). */
-int32_t poprs();
+VW_INLINE int32_t poprs() { return rs_pop(vm.RS); }
 /** Address of return-stack slot i (0 = bottom). */
 inline Addr rs_slot(int32_t i) { return da::RSTACK + 4 * Addr(i); }
 
@@ -121,17 +204,29 @@ inline Addr rs_slot(int32_t i) { return da::RSTACK + 4 * Addr(i); }
 /** Writes text, a line feed and a carriage return on the console. */
 void error_msg(const char* text);
 
+/** Reports "Address out of range" and aborts; returns false (check_addr's refusal). */
+[[gnu::cold, gnu::noinline]] bool address_fault();
 /**
  * Checks that n bytes at a script-given address lie inside the arena. When
  * they do not, reports "Address out of range" and aborts; returns false.
+ * The words may write the range: the name index notes it (dict_index.h).
  */
-bool check_addr(Addr a, uint32_t n);
+VW_INLINE bool check_addr(Addr a, uint32_t n) {
+    if (!arena_valid(a, n)) [[unlikely]]
+        return address_fault();
+    index_note_write(a, n);
+    return true;
+}
+/** check_addr for a word that only reads (@, c@): the same refusal, nothing noted. */
+VW_INLINE bool check_read(Addr a, uint32_t n) { return arena_valid(a, n) || address_fault(); }
 
 /**
  * Checks the zero-terminated string at a script-given address s for a reader
  * that stops after `limit` bytes: the bytes it looks at must lie in the arena.
- * Sets *len to the string's length (which may exceed limit). When they do
- * not, reports "Address out of range" and aborts; returns false.
+ * Sets *len to the string's length, or to limit when it is longer (no more
+ * than limit bytes are looked at). When they do not lie in the arena,
+ * reports "Address out of range" and aborts; returns false. A read check:
+ * the words write through check_addr.
  */
 bool check_cstr(Addr s, uint32_t limit, uint32_t* len);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/dict.h"
+#include "core/inner.h"
 #include "core/outer.h"
 #include "core/routines.h"
 #include "display/display.h"
@@ -16,15 +17,17 @@ const char* const vector_names[VECTOR_COUNT] = {
     "type_vect",      "dot_quote_vect", "center_vect", "display_vect", "verbatim_vect"};
 }  // namespace
 
+// A vector may hold its own word's code or entry: each call is one level of
+// nesting, so such a vector ends at the nesting bound.
 void run_vector(Vector v) {
     uint32_t c = uint32_t(ld(vect_addr(v)));
     if (is_bound(c)) {
-        run_code(c);
+        run_nested(c);
     } else if (is_entry(c)) {
         // A word stored in place of a routine: run it with its own entry,
         // so that a colon definition finds its own list.
         vm.WA = c;
-        run_code(uint32_t(ld(c + CFA)));
+        run_nested(uint32_t(ld(c + CFA)));
     } else {
         char msg[64];
         std::snprintf(msg, sizeof msg, "%s holds no routine", vector_names[v]);

@@ -4,6 +4,7 @@
 // and take it back.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/dict.h"
 #include "core/outer.h"
@@ -71,8 +72,7 @@ void do_edit() {
     char file[da::HERE_SIZE];
     if (!here_text(file, sizeof file)) return;
     if (sizeof editor + std::strlen(file) > MAX_COMMAND) return;
-    char cmd[da::PAD_SIZE];
-    std::snprintf(cmd, sizeof cmd, "%s %s", editor, file);
-    arena_put_cstr(da::PAD, cmd, da::PAD_SIZE);
-    run_command(cmd);
+    std::string cmd = std::string(editor) + " " + file;
+    arena_put_cstr(da::PAD, cmd.c_str(), da::PAD_SIZE);
+    run_command(cmd.c_str());
 }

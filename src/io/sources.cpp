@@ -63,7 +63,9 @@ int read_source(bool sealed) {
     while (vm.tib_len == 0) {
         st(da::IN, 0);
         line[0] = 0;
-        if (!s || stream_gets(s, line, int(da::TIB_SIZE)) == 0) return 0;
+        // Ctrl-C ends the source as its end would (a file of empty lines,
+        // such as /dev/zero, never gives a line back).
+        if (vm.unwind || !s || stream_gets(s, line, int(da::TIB_SIZE)) == 0) return 0;
         if (sealed) {
             crypt_string(line);
         } else {
@@ -147,13 +149,16 @@ bool close_include() {
     return true;
 }
 
-void forget_sources() { sources.INPUT_SOURCE = 0; }
-
-void reset_sources() {
+void forget_sources() {
     for (Stream*& s : sources.FD) {
         stream_close(s);
         s = nullptr;
     }
+    sources.INPUT_SOURCE = 0;
+}
+
+void reset_sources() {
+    forget_sources();
     sources = Sources();
 }
 

@@ -35,7 +35,10 @@ bool open_source(const char* name);
  * the current source. Fills slots.close_source.
  */
 bool close_include();
-/** Part of every cold start: the table counts no source (the files stay open). */
+/**
+ * Part of every cold start: every source file is closed and the table counts
+ * none; the keyboard is read next.
+ */
 void forget_sources();
 /** Closes every file of the table and empties it (engine reset). */
 void reset_sources();

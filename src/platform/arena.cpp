@@ -1,21 +1,43 @@
 // arena.cpp - the arena bytes and the heap allocator.
 //
 // First fit over an address-ordered free list, coalescing freed neighbours.
-// Bookkeeping lives in ordinary C++ maps, outside the arena.
+// Bookkeeping lives outside the arena, in two address-ordered arrays: a new
+// block usually lies above every other, so it is appended, and only forget
+// frees (the newest blocks, near the end).
 #include "platform/arena.h"
 
-#include <map>
+#include <sys/mman.h>
+#include <unistd.h>
 
-uint8_t arena[ARENA_SIZE + ARENA_PAD];
+#include <algorithm>
+#include <vector>
+
+// Page-aligned, so that a reset can hand the pages back instead of writing them.
+alignas(4096) uint8_t arena[ARENA_SIZE + ARENA_PAD];
 
 namespace {
 
-struct Heap {
-    std::map<Addr, uint32_t> free_blocks;   // start -> size
-    struct Used { uint32_t size; BlockKind kind; };
-    std::map<Addr, Used> used_blocks;
-    uint32_t free_total = 0;
+struct Block {
+    Addr start;
+    uint32_t size;
+    BlockKind kind;   // of a live block
 };
+
+bool starts_before(const Block& b, Addr a) { return b.start < a; }
+
+struct Heap {
+    std::vector<Block> free_blocks;   // by address, never adjacent
+    std::vector<Block> used_blocks;   // by address
+    uint32_t free_total = 0;
+    uint64_t allocs = 0;     // heap_alloc calls since heap_fail_at
+    uint64_t fail_at = 0;    // the call that fails (0: none)
+};
+
+// The live block that starts at a, or nullptr.
+Block* used_at(Heap& h, Addr a) {
+    auto u = std::lower_bound(h.used_blocks.begin(), h.used_blocks.end(), a, starts_before);
+    return u != h.used_blocks.end() && u->start == a ? &*u : nullptr;
+}
 
 Heap& heap() {
     static Heap h;
@@ -24,11 +46,14 @@ Heap& heap() {
 
 }  // namespace
 
-uint32_t arena_strlen(Addr a) {
+uint32_t arena_strnlen(Addr a, uint32_t max) {
     a &= ARENA_MASK;
-    const void* z = std::memchr(arena + a, 0, ARENA_SIZE - a);
-    return z ? uint32_t(static_cast<const uint8_t*>(z) - (arena + a)) : ARENA_SIZE - a;
+    uint32_t n = std::min(max, ARENA_SIZE - a);
+    const void* z = std::memchr(arena + a, 0, n);
+    return z ? uint32_t(static_cast<const uint8_t*>(z) - (arena + a)) : n;
 }
+
+uint32_t arena_strlen(Addr a) { return arena_strnlen(a, ARENA_SIZE); }
 
 void arena_get_cstr(Addr a, char* buf, uint32_t cap) {
     if (cap == 0) return;
@@ -47,7 +72,12 @@ void arena_put_cstr(Addr a, const char* text, uint32_t cap) {
 }
 
 void arena_reset() {
-    std::memset(arena, 0, sizeof arena);
+    // Pages handed back read as zero again; only the pages a run touched
+    // cost anything. Where that fails, the bytes are written.
+    size_t page = size_t(sysconf(_SC_PAGESIZE));
+    size_t whole = page ? ARENA_SIZE / page * page : 0;
+    if (whole == 0 || madvise(arena, whole, MADV_DONTNEED) != 0) whole = 0;
+    std::memset(arena + whole, 0, sizeof arena - whole);
     heap_init(0, 0);
 }
 
@@ -58,21 +88,28 @@ void heap_init(Addr start, Addr end) {
     start = (start + 3) & ~3u;
     end &= ~3u;
     h.free_total = end > start ? end - start : 0;
-    if (h.free_total) h.free_blocks[start] = h.free_total;
+    if (h.free_total) h.free_blocks.push_back({start, h.free_total, BlockKind::Other});
 }
 
 Addr heap_alloc(uint32_t n, BlockKind kind) {
     Heap& h = heap();
+    if (++h.allocs == h.fail_at) return 0;
     if (n == 0) n = 4;
     if (n > ARENA_SIZE) return 0;
     n = (n + 3) & ~3u;
     for (auto it = h.free_blocks.begin(); it != h.free_blocks.end(); ++it) {
-        if (it->second < n) continue;
-        Addr a = it->first;
-        uint32_t rest = it->second - n;
-        h.free_blocks.erase(it);
-        if (rest) h.free_blocks[a + n] = rest;
-        h.used_blocks[a] = {n, kind};
+        if (it->size < n) continue;
+        Addr a = it->start;
+        it->start += n;
+        it->size -= n;
+        if (!it->size) h.free_blocks.erase(it);
+        Block used{a, n, kind};
+        if (h.used_blocks.empty() || h.used_blocks.back().start < a)
+            h.used_blocks.push_back(used);
+        else
+            h.used_blocks.insert(std::lower_bound(h.used_blocks.begin(), h.used_blocks.end(), a,
+                                                  starts_before),
+                                 used);
         h.free_total -= n;
         std::memset(arena + a, 0, n);
         return a;
@@ -82,42 +119,50 @@ Addr heap_alloc(uint32_t n, BlockKind kind) {
 
 void heap_free(Addr a) {
     Heap& h = heap();
-    auto u = h.used_blocks.find(a);
-    if (u == h.used_blocks.end()) return;
-    uint32_t n = u->second.size;
-    h.used_blocks.erase(u);
+    Block* u = used_at(h, a);
+    if (!u) return;
+    uint32_t n = u->size;
+    h.used_blocks.erase(h.used_blocks.begin() + (u - h.used_blocks.data()));
     h.free_total += n;
-    auto next = h.free_blocks.lower_bound(a);
-    if (next != h.free_blocks.end() && a + n == next->first) {
-        n += next->second;
-        next = h.free_blocks.erase(next);
+    auto next = std::lower_bound(h.free_blocks.begin(), h.free_blocks.end(), a, starts_before);
+    bool joins_next = next != h.free_blocks.end() && a + n == next->start;
+    bool joins_prev = next != h.free_blocks.begin() && std::prev(next)->start + std::prev(next)->size == a;
+    if (joins_prev && joins_next) {
+        std::prev(next)->size += n + next->size;
+        h.free_blocks.erase(next);
+    } else if (joins_prev) {
+        std::prev(next)->size += n;
+    } else if (joins_next) {
+        next->start = a;
+        next->size += n;
+    } else {
+        h.free_blocks.insert(next, {a, n, BlockKind::Other});
     }
-    if (next != h.free_blocks.begin()) {
-        auto prev = std::prev(next);
-        if (prev->first + prev->second == a) {
-            prev->second += n;
-            return;
-        }
-    }
-    h.free_blocks[a] = n;
 }
 
 uint32_t heap_free_bytes() { return heap().free_total; }
 
 bool heap_is_block(Addr a, BlockKind kind) {
-    auto& used = heap().used_blocks;
-    auto u = used.find(a);
-    return u != used.end() && u->second.kind == kind;
+    const Block* u = used_at(heap(), a);
+    return u && u->kind == kind;
 }
 
 bool heap_block_at(Addr a, Addr* start, uint32_t* size, BlockKind* kind) {
     auto& used = heap().used_blocks;
-    auto u = used.upper_bound(a);
+    auto u = std::upper_bound(used.begin(), used.end(), a,
+                              [](Addr x, const Block& b) { return x < b.start; });
     if (u == used.begin()) return false;
     --u;
-    if (a - u->first >= u->second.size) return false;
-    *start = u->first;
-    *size = u->second.size;
-    *kind = u->second.kind;
+    if (a - u->start >= u->size) return false;
+    *start = u->start;
+    *size = u->size;
+    *kind = u->kind;
     return true;
 }
+
+void heap_fail_at(uint64_t n) {
+    heap().allocs = 0;
+    heap().fail_at = n;
+}
+
+uint64_t heap_alloc_count() { return heap().allocs; }

@@ -20,6 +20,14 @@
 
 using Addr = uint32_t;
 
+// Forces a small function in line where a call would cost more than its body
+// (the stack operations and the words the inner interpreter runs in line).
+#if defined(__OPTIMIZE__)
+#define VW_INLINE [[gnu::always_inline]] inline
+#else   // unoptimised: plain calls, so that a frame holds only its own locals
+#define VW_INLINE inline
+#endif
+
 constexpr uint32_t ARENA_SIZE = 1u << 24;        // 16 MiB
 constexpr uint32_t ARENA_MASK = ARENA_SIZE - 1;
 constexpr uint32_t ARENA_PAD = 64;               // slack after the mask for multi-byte access
@@ -38,6 +46,14 @@ inline int32_t ld(Addr a) {
 }
 /** Stores the 32-bit cell v at a. */
 inline void st(Addr a, int32_t v) { std::memcpy(ptr(a), &v, 4); }
+/** Loads the cell at p, a place in the arena the caller has bounded itself. */
+inline int32_t ld_at(const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+/** Stores the cell v at p, a place in the arena the caller has bounded itself. */
+inline void st_at(uint8_t* p, int32_t v) { std::memcpy(p, &v, 4); }
 /** Loads the signed 16-bit value at a. */
 inline int16_t ld16(Addr a) {
     int16_t v;
@@ -61,6 +77,8 @@ inline bool arena_valid(Addr a, uint32_t n) {
 
 /** Length of the zero-terminated text at a, never scanning past the arena's end. */
 uint32_t arena_strlen(Addr a);
+/** arena_strlen looking at no more than max bytes: max when none of them is the zero byte. */
+uint32_t arena_strnlen(Addr a, uint32_t max);
 
 /** Copies the zero-terminated text at a into buf (at most cap-1 characters). */
 void arena_get_cstr(Addr a, char* buf, uint32_t cap);
@@ -89,3 +107,11 @@ bool heap_is_block(Addr a, BlockKind kind);
  * false when a lies in no live block; else sets *start, *size and *kind.
  */
 bool heap_block_at(Addr a, Addr* start, uint32_t* size, BlockKind* kind);
+
+/**
+ * Tests: makes the n-th heap_alloc from now on fail as a full heap would
+ * (n 0: none fails). Counting starts afresh with each call.
+ */
+void heap_fail_at(uint64_t n);
+/** Tests: the number of heap_alloc calls since the last heap_fail_at. */
+uint64_t heap_alloc_count();

@@ -14,6 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/fdio.h"
 #include "platform/plain_sink.h"
 #include "platform/term_sink.h"
 
@@ -30,6 +31,7 @@ struct Console {
     struct termios saved {};
     bool have_saved = false;
     char region[32] = "";           // the scroll-region sequence, for signal handlers
+    int out_error = 0;              // errno of the first failed write to stdout
 };
 
 Console& C() {
@@ -113,7 +115,10 @@ void setup_terminal(int fd) {
 }
 
 void flush_plain() {
-    if (PlainSink* p = C().plain) p->write_out();
+    if (PlainSink* p = C().plain) {
+        p->write_out();
+        if (p->error) console_output_error(p->error);
+    }
 }
 
 }  // namespace
@@ -155,9 +160,21 @@ void console_reset() {
     }
 }
 
+void console_output_error(int err) {
+    Console& c = C();
+    if (c.out_error) return;
+    c.out_error = err;
+    char msg[160];
+    int n = std::snprintf(msg, sizeof msg, "vweaver: cannot write standard output: %s\n",
+                          std::strerror(err));
+    if (n > 0) write_fully(2, msg, size_t(n) < sizeof msg ? size_t(n) : sizeof msg - 1);
+}
+
+bool console_output_failed() { return C().out_error != 0; }
+
 void console_flush() {
     Console& c = C();
-    if (!c.stdout_via_model) std::fflush(stdout);
+    if (!c.stdout_via_model && std::fflush(stdout) != 0) console_output_error(errno);
     if (c.term) c.term->sync();
     flush_plain();
 }
@@ -166,7 +183,7 @@ void console_shutdown() {
     Console& c = C();
     if (!c.started || c.shut) return;
     c.shut = true;
-    if (!c.stdout_via_model) std::fflush(stdout);
+    if (!c.stdout_via_model && std::fflush(stdout) != 0) console_output_error(errno);
     if (c.term) {
         // Leave the user's shell on a fresh line below the program's output.
         if (c.screen.x != 1) {
@@ -306,7 +323,7 @@ void con_lowvideo() { C().screen.bold = false; }
 void out_write(const char* s, size_t n) {
     Console& c = C();
     if (!c.stdout_via_model) {
-        std::fwrite(s, 1, n, stdout);
+        if (std::fwrite(s, 1, n, stdout) != n) console_output_error(errno);
         return;
     }
     for (size_t i = 0; i < n; ++i) c.screen.tty_put(uint8_t(s[i]));
@@ -326,7 +343,7 @@ void out_printf(const char* fmt, ...) {
     va_end(ap);
 }
 
-void console_capture_start() {
+void console_capture_start(bool keep) {
     Console& c = C();
     c.started = true;
     c.stdout_via_model = true;
@@ -334,6 +351,7 @@ void console_capture_start() {
     delete c.plain;
     c.plain = new PlainSink(&c.screen);
     c.plain->fd = -1;
+    c.plain->discard = !keep;
     c.screen.sink = c.plain;
 }
 

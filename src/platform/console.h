@@ -86,7 +86,19 @@ void out_puts(const char* s);
 /** Writes formatted text (at most 1023 bytes of it). */
 void out_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-/** Tests: renders all console output as a plain stream kept in memory, from a blank model. */
-void console_capture_start();
+/**
+ * Notes that standard output cannot be written (err, an errno value): the
+ * first failure is reported once on standard error, and the program's exit
+ * status becomes 1.
+ */
+void console_output_error(int err);
+/** True once a write to standard output has failed. */
+bool console_output_failed();
+
+/**
+ * Tests: renders all console output as a plain stream, from a blank model,
+ * kept in memory; with keep false it is dropped as it comes (a harness's runs).
+ */
+void console_capture_start(bool keep = true);
 /** Returns (and clears) what was rendered since the last call. */
 std::string console_capture_take();

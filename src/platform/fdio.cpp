@@ -4,14 +4,15 @@
 #include <cerrno>
 #include <unistd.h>
 
-void write_fully(int fd, const char* p, size_t n) {
+bool write_fully(int fd, const char* p, size_t n) {
     while (n > 0) {
         ssize_t w = ::write(fd, p, n);
         if (w < 0) {
             if (errno == EINTR) continue;
-            return;
+            return false;
         }
         p += w;
         n -= size_t(w);
     }
+    return true;
 }

@@ -2,5 +2,8 @@
 #pragma once
 #include <cstddef>
 
-/** Writes all n bytes at p to fd, retrying after signals; stops at an error. */
-void write_fully(int fd, const char* p, size_t n);
+/**
+ * Writes all n bytes at p to fd, retrying after signals. Returns false at
+ * the first error (errno tells which), having stopped there.
+ */
+bool write_fully(int fd, const char* p, size_t n);

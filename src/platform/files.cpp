@@ -3,9 +3,13 @@
 
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/hooks.h"
 
 bool find_file(const char* name, char* out, size_t cap) {
     struct stat st {};
@@ -36,6 +40,21 @@ bool find_file(const char* name, char* out, size_t cap) {
     return found;
 }
 
+namespace {
+
+// A FIFO that no writer holds open would make a plain open wait for one:
+// opened without waiting, it reads as an empty file instead.
+FILE* open_for_reading(const char* path) {
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    int flags = fcntl(fd, F_GETFL);
+    FILE* f = flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0 ? nullptr : fdopen(fd, "r");
+    if (!f) ::close(fd);
+    return f;
+}
+
+}  // namespace
+
 Stream* stream_open(const char* name, const char* mode) {
     if (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a') return nullptr;
     bool text = true;
@@ -50,13 +69,15 @@ Stream* stream_open(const char* name, const char* mode) {
             return nullptr;
         }
     }
-    FILE* f = nullptr;
+    char path[4096];
     if (mode[0] == 'r') {
-        char path[4096];
-        if (find_file(name, path, sizeof path)) f = std::fopen(path, m);
+        if (!find_file(name, path, sizeof path)) return nullptr;
     } else {
-        f = std::fopen(name, m);
+        if (std::strlen(name) >= sizeof path) return nullptr;
+        std::strcpy(path, name);
     }
+    if (platform_hooks.may_open && !platform_hooks.may_open(path, m)) return nullptr;
+    FILE* f = std::strcmp(m, "r") == 0 ? open_for_reading(path) : std::fopen(path, m);
     if (!f) return nullptr;
     struct stat st {};
     if (::fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -107,9 +128,17 @@ int stream_gets(Stream* s, char* buf, int n) {
     return i;
 }
 
-int stream_putc(Stream* s, int c) { return std::fputc(c & 0xFF, s->f); }
+// Writes go out at once, so that their result tells whether the bytes
+// reached the file (a full disk shows at the write, not at a later close).
+int stream_putc(Stream* s, int c) {
+    int r = std::fputc(c & 0xFF, s->f);
+    return r == EOF || std::fflush(s->f) != 0 ? EOF : r;
+}
 
-size_t stream_write(Stream* s, const void* p, size_t n) { return std::fwrite(p, 1, n, s->f); }
+size_t stream_write(Stream* s, const void* p, size_t n) {
+    size_t w = std::fwrite(p, 1, n, s->f);
+    return std::fflush(s->f) != 0 ? 0 : w;
+}
 
 size_t stream_read(Stream* s, void* p, size_t n) {
     if (!s->text) return std::fread(p, 1, n, s->f);

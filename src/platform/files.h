@@ -31,9 +31,9 @@ int stream_getc(Stream* s);
  * when buf is left as it was.
  */
 int stream_gets(Stream* s, char* buf, int n);
-/** Writes one byte; returns it (0..255) or EOF. */
+/** Writes one byte through to the file; returns it (0..255), or EOF when it did not get there. */
 int stream_putc(Stream* s, int c);
-/** Writes n bytes; returns the number written. */
+/** Writes n bytes through to the file; returns the number written, 0 when they did not get there. */
 size_t stream_write(Stream* s, const void* p, size_t n);
 /** Reads up to n bytes (text translation applies); returns the number read. */
 size_t stream_read(Stream* s, void* p, size_t n);

@@ -2,6 +2,7 @@
 #include "platform/keyboard.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <poll.h>
 #include <string>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/console.h"
+#include "platform/hooks.h"
 #include "platform/line_editor.h"
 #include "platform/process.h"
 
@@ -37,13 +39,36 @@ Keyboard& K() {
 
 void set_raw(bool raw);
 
+// Reads standard input, as read does. A Ctrl-C that came before the wait
+// (while the line editor was drawing the last key, say) is not slept
+// through: Ctrl-C is let in only while waiting, and one already noted makes
+// the read fail with EINTR at once.
+ssize_t wait_and_read(void* at, size_t room) {
+    sigset_t intr, old;
+    sigemptyset(&intr);
+    sigaddset(&intr, SIGINT);
+    sigprocmask(SIG_BLOCK, &intr, &old);
+    struct pollfd p = {0, POLLIN, 0};
+    int ready = interrupt_pending ? -1 : ppoll(&p, 1, nullptr, &old);
+    int wait_errno = ready < 0 ? (interrupt_pending ? EINTR : errno) : 0;
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    if (ready < 0) {
+        errno = wait_errno;
+        return -1;
+    }
+    return ::read(0, at, room);
+}
+
 // Fills the buffer with one read. Returns >0 bytes, 0 at end, KBD_INTR.
 int fill(bool canonical) {
     Keyboard& k = K();
     if (k.at_eof) return 0;
     if (k.start == k.end) k.start = k.end = 0;
     for (;;) {
-        ssize_t n = ::read(0, k.buf + k.end, sizeof k.buf - size_t(k.end));
+        void* at = k.buf + k.end;
+        size_t room = sizeof k.buf - size_t(k.end);
+        ssize_t n = platform_hooks.read_input ? platform_hooks.read_input(at, room)
+                                              : wait_and_read(at, room);
         if (n < 0 && errno == EINTR) {
             if (interrupt_pending) return KBD_INTR;
             if (platform_after_signals()) {
@@ -232,7 +257,7 @@ bool kbd_is_terminal() { return K().tty; }
 
 void kbd_before_child() {
     Keyboard& k = K();
-    if (k.tty || k.start == k.end) return;
+    if (k.tty || k.start == k.end || platform_hooks.read_input) return;
     // Give a file on standard input back the bytes read ahead, so that the
     // child reads on where the program stands; a pipe cannot take them back.
     if (lseek(0, -off_t(k.end - k.start), SEEK_CUR) >= 0) {

@@ -1,6 +1,8 @@
 // plain_sink.cpp - teletype rendering of the console model.
 #include "platform/plain_sink.h"
 
+#include <cerrno>
+
 #include "platform/fdio.h"
 
 // Pending output is written out once it reaches this size, so a long run of
@@ -15,8 +17,11 @@ void PlainSink::on_char(int x, int y, uint8_t c, bool) {
 }
 
 void PlainSink::write_out() {
-    if (fd < 0) return;
-    write_fully(fd, out.data(), out.size());
+    if (fd < 0) {
+        if (discard) out.clear();
+        return;
+    }
+    if (!write_fully(fd, out.data(), out.size()) && !error) error = errno ? errno : EIO;
     out.clear();
 }
 

@@ -15,6 +15,8 @@ struct PlainSink : ScreenSink {
     const Screen* screen;
     std::string out;       // bytes not yet written
     int fd = 1;            // where they go; -1 keeps them in `out` (tests)
+    bool discard = false;  // with fd -1: nothing is kept (a harness's runs)
+    int error = 0;         // errno of the first failed write, 0 while all went out
     uint64_t line = 1;     // stream position: absolute line ...
     int col = 1;           // ... and the column the next byte lands in
 
@@ -31,6 +33,6 @@ struct PlainSink : ScreenSink {
     void move_to(int x, uint64_t target);
     /** Ends the stream: one newline if the current line is not empty. */
     void finish();
-    /** Writes the pending bytes out (unless they are kept for tests). */
+    /** Writes the pending bytes out (unless they are kept for tests); notes a failure in `error`. */
     void write_out();
 };

@@ -12,6 +12,7 @@
 
 #include "platform/arena.h"
 #include "platform/console.h"
+#include "platform/hooks.h"
 #include "platform/keyboard.h"
 
 volatile sig_atomic_t interrupt_pending = 0;
@@ -20,13 +21,16 @@ namespace {
 
 void (*interrupt_hook)() = nullptr;
 
-void on_sigint(int) {
-    interrupt_pending = 1;
-    if (interrupt_hook) interrupt_hook();
-}
+void on_sigint(int) { process_interrupt(); }
 
-// Fatal signals: give the terminal back, then die as the signal says.
-void on_fatal(int sig) {
+// The signals that end the program: sent (SIGTERM, SIGHUP, SIGQUIT, a
+// reader of standard output gone), and a crash (SIGSEGV ... SIGABRT).
+constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
+                                 SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction before_fatal[NSIG];   // what each did before: the default, or a sanitizer's
+
+// Gives the terminal back, then lets the signal do what it did before.
+void on_fatal(int sig, siginfo_t* info, void*) {
     int fd = console_terminal_fd();
     if (fd >= 0) {
         static const char reset[] = "\x1b[r\x1b[0m\x1b[?25h\r\n";
@@ -34,8 +38,10 @@ void on_fatal(int sig) {
         (void)r;
     }
     kbd_restore_mode();
-    signal(sig, SIG_DFL);
-    raise(sig);
+    sigaction(sig, &before_fatal[sig], nullptr);
+    // Sent by a process: send it again. A fault: the faulting instruction
+    // runs again on return and meets the earlier action.
+    if (info->si_code <= 0) raise(sig);
 }
 
 volatile sig_atomic_t resized = 0;
@@ -82,6 +88,11 @@ int wait_child(pid_t pid) {
 int spawn(const char* const argv[]) {
     console_suspend();
     kbd_before_child();
+    if (platform_hooks.run_child) {
+        int rc = platform_hooks.run_child(argv);
+        console_resume();
+        return rc;
+    }
     pid_t pid = fork();
     if (pid == 0) {
         signal(SIGINT, SIG_DFL);
@@ -96,19 +107,33 @@ int spawn(const char* const argv[]) {
 
 }  // namespace
 
+void process_interrupt() {
+    interrupt_pending = 1;
+    if (interrupt_hook) interrupt_hook();
+}
+
+void platform_set_interrupt(void (*on_interrupt)()) { interrupt_hook = on_interrupt; }
+
 void platform_init(void (*on_interrupt)()) {
-    interrupt_hook = on_interrupt;
+    platform_set_interrupt(on_interrupt);
     // A closed standard descriptor would be taken by the next file opened,
     // which then doubles as the keyboard or the output: fill it with /dev/null.
+    // A closed standard output becomes /dev/full, so that what is written
+    // there fails as it would have, instead of vanishing as a success.
+    bool stdout_closed = false;
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) != -1) continue;
-        int n = open("/dev/null", O_RDWR);
+        stdout_closed |= fd == 1;
+        int n = fd == 1 ? open("/dev/full", O_WRONLY) : -1;
+        if (n < 0) n = open("/dev/null", O_RDWR);
         if (n >= 0 && n != fd) {
             dup2(n, fd);
             close(n);
         }
     }
     console_init();
+    // What is written to a closed standard output is lost: say so.
+    if (stdout_closed) console_output_error(EBADF);
     kbd_init();
     std::atexit(at_exit);
 
@@ -120,9 +145,10 @@ void platform_init(void (*on_interrupt)()) {
 
     if (console_has_terminal()) {
         struct sigaction fa {};
-        fa.sa_handler = on_fatal;
+        fa.sa_sigaction = on_fatal;
+        fa.sa_flags = SA_SIGINFO;
         sigemptyset(&fa.sa_mask);
-        for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &fa, nullptr);
+        for (int sig : fatal_signals) sigaction(sig, &fa, &before_fatal[sig]);
         struct sigaction st {};
         st.sa_handler = on_stop;
         sigemptyset(&st.sa_mask);
@@ -190,8 +216,10 @@ bool installed_examples_dir(char* out, size_t cap) {
 }
 
 void vw_exit(int status) {
+    if (platform_hooks.exit) platform_hooks.exit(status);
     console_shutdown();
-    std::exit(status);
+    // Output that was lost is no success.
+    std::exit(status == 0 && console_output_failed() ? 1 : status);
 }
 
 int run_command(const char* cmdline) {

@@ -13,6 +13,15 @@ extern volatile sig_atomic_t interrupt_pending;
  */
 void platform_init(void (*on_interrupt)());
 
+/** Notes on_interrupt as what Ctrl-C runs, without setting anything else up. */
+void platform_set_interrupt(void (*on_interrupt)());
+
+/**
+ * What Ctrl-C does: notes the interrupt and runs the routine given to
+ * platform_init. Async-signal-safe: a harness's timer may call it.
+ */
+void process_interrupt();
+
 /**
  * Brings the platform's per-run state back to the start (engine reset): the
  * arena zeroed and its heap empty, the console model blank with the cursor
@@ -37,7 +46,10 @@ bool platform_after_signals();
  */
 bool installed_examples_dir(char* out, size_t cap);
 
-/** Flushes and restores the terminal, then ends the process with status. */
+/**
+ * Flushes and restores the terminal, then ends the process with status;
+ * platform_hooks.exit takes the end when a harness has set it.
+ */
 [[noreturn]] void vw_exit(int status);
 
 /**

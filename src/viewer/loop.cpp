@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/dict.h"
+#include "core/inner.h"
 #include "core/outer.h"
 #include "core/routines.h"
 #include "core/state.h"
@@ -11,9 +12,6 @@
 #include "viewer/viewer.h"
 
 namespace {
-
-// Documents shown at once: one, and those that tag words open inside it.
-constexpr int32_t MAX_DOCUMENTS = 16;
 
 // What a viewer run started from a tag word takes over and gives back: the
 // outer document, its line, its field cursor and its marks.
@@ -28,6 +26,7 @@ struct OuterRun {
 std::unique_ptr<OuterRun> save_outer() {
     auto o = std::make_unique<OuterRun>();
     o->fd_in = V.fd_in;
+    V.outer_docs[V.depth - 1] = V.fd_in;
     std::memcpy(o->tib, ptr(da::TIB), da::TIB_SIZE);
     o->tib_len = vm.tib_len;
     o->in = ld(da::IN);
@@ -44,6 +43,7 @@ std::unique_ptr<OuterRun> save_outer() {
 
 void restore_outer(const OuterRun& o) {
     V.fd_in = o.fd_in;
+    V.outer_docs[V.depth - 1] = nullptr;
     std::memcpy(ptr(da::TIB), o.tib, da::TIB_SIZE);
     vm.tib_len = o.tib_len;
     st(da::IN, o.in);
@@ -60,7 +60,7 @@ void run_entry(Addr e) {
     Addr ip = vm.IP;
     vm.IP = 0;
     vm.WA = e;
-    run_code(uint32_t(ld(e + CFA)));
+    run_nested(uint32_t(ld(e + CFA)));
     vm.IP = ip;
 }
 

@@ -18,10 +18,13 @@ enum TokState : int16_t { TS_TEXT = 1, TS_TAG = 2, TS_ATTRIB = 3, TS_ENTITY = 5 
 constexpr uint32_t TOKEN_SIZE = 32, ATTRIB_SIZE = 32, VALUE_SIZE = 80, ENTITY_SIZE = 32;
 constexpr int32_t MARK_COUNT = 1000;
 constexpr uint32_t OLD_STRING_SIZE = 80;
+/** Documents shown at once: one, and those that tag words open inside it. */
+constexpr int32_t MAX_DOCUMENTS = 16;
 
 struct ViewerState {
     Stream* fd_in = nullptr;          // the document, while sviewer shows it
     int32_t depth = 0;                // viewer runs under way (tag words may start one)
+    Stream* outer_docs[MAX_DOCUMENTS] = {};   // the documents they took over, by depth
     int16_t state = TS_TEXT;
     char token_buf[TOKEN_SIZE] = {};  // the tag token: "<title>"
     uint32_t token = 0;               // its write cursor
@@ -30,6 +33,7 @@ struct ViewerState {
     char attrib_value[VALUE_SIZE] = {};
     char entity_buf[ENTITY_SIZE] = {};
     Addr field = 0, field_end = 0;    // the field cursor while tokenizing, and its object's end
+    Addr field_noted = 0;             // where the text the name index has not been told of starts
     int32_t file_ptrs[MARK_COUNT] = {};
     int32_t last_mark = 0;
     int32_t direction = 1;
@@ -38,5 +42,5 @@ struct ViewerState {
 
 extern ViewerState V;
 
-/** The viewer's part of the engine reset: closes a document left open and sets the record up. */
+/** The viewer's part of the engine reset: closes the documents left open and sets the record up. */
 void viewer_reset();

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "core/dict.h"
+#include "core/dict_index.h"
 #include "core/outer.h"
 #include "core/routines.h"
 #include "core/state.h"
@@ -55,9 +56,21 @@ int read_piece(char* out) {
 void field_load() {
     V.field = Addr(ld(da::THIS_FIELD));
     V.field_end = writable_end(V.field);
+    V.field_noted = V.field;
 }
 
-void field_save() { st(da::THIS_FIELD, int32_t(V.field)); }
+// The field is any buffer a script chose, which may hold a name the
+// dictionary's index depends on: the text written since the last note is
+// noted before anything is looked up (not per character).
+void note_field() {
+    if (V.field > V.field_noted) index_note_write(V.field_noted, V.field - V.field_noted);
+    V.field_noted = V.field;
+}
+
+void field_save() {
+    note_field();
+    st(da::THIS_FIELD, int32_t(V.field));
+}
 
 // Bytes left in the field's object from the cursor on.
 inline uint32_t field_room() { return V.field < V.field_end ? V.field_end - V.field : 0; }
@@ -164,6 +177,7 @@ void attrib_not_found(const char* name, int n) {
 // Copies value into the buffer that the entry tag.attribute names. The tag
 // is the token's tag_len characters after its "<".
 void close_attrib(uint32_t tag_len, const char* value) {
+    note_field();
     V.attrib_buf[V.attrib] = 0;
     char name[TOKEN_SIZE + ATTRIB_SIZE + 2];
     int n = std::snprintf(name, sizeof name, "%.*s.%s", int(tag_len), V.token_buf + 1,
@@ -185,6 +199,7 @@ void close_attrib(uint32_t tag_len, const char* value) {
     if (len > end - buf - 1) len = end - buf - 1;
     std::memmove(ptr(buf), value, len);
     stb(buf + len, 0);
+    index_note_write(buf, len + 1);
 }
 
 // A tag that closed while an attribute name was being collected: a name
@@ -217,6 +232,7 @@ void expand_entity(int ch) {
     n += to - from;
     ref[n++] = ';';
     ref[n] = 0;
+    note_field();
     int16_t flag;
     Addr e = find_entry(ref, int(n), &flag);
     const char* text = ref;
@@ -295,6 +311,11 @@ bool X_read_next_line() {
     vm.tib_len = 0;
     while (vm.tib_len == 0) {
         st(da::IN, 0);
+        if (vm.unwind) {
+            // Ctrl-C: a document of empty lines (/dev/zero) never gives a line back.
+            line[0] = 0;
+            return false;
+        }
         int n = read_piece(line);
         if (n < 0) {
             out_puts("EOF\n");

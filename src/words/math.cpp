@@ -5,25 +5,24 @@
 // differences and products are formed unsigned. Divisions truncate toward
 // zero; a zero divisor is reported ("Divide by zero!", ABORT_FLAG raised,
 // both operands consumed, no abort) by every word that divides.
+#include "core/hot.h"
 #include "core/state.h"
 #include "platform/console.h"
 #include "words/words.h"
 
 namespace {
 
-inline int32_t wrap(uint32_t v) { return int32_t(v); }
+using hot::wrap;
 
-// Pops b, then a, and pushes f(a, b).
+// ( a b -- f(a, b) ) and ( a -- f(a) ), as the hot words do them.
 template <typename F>
 inline void binary_op(F f) {
-    int32_t b = popsp();
-    int32_t a = popsp();
-    pushsp(f(a, b));
+    hot::binary(vm_regs(), f);
 }
 
 template <typename F>
 inline void unary_op(F f) {
-    pushsp(f(popsp()));
+    hot::unary(vm_regs(), f);
 }
 
 bool divisor_ok(int32_t d) {
@@ -51,9 +50,11 @@ int32_t product(int32_t a, int32_t b) { return wrap(uint32_t(a) * uint32_t(b)); 
 
 // ---- arithmetic ---------------------------------------------------------------------
 
-void plus() { binary_op([](int32_t a, int32_t b) { return wrap(uint32_t(a) + uint32_t(b)); }); }
-void minus() { binary_op([](int32_t a, int32_t b) { return wrap(uint32_t(a) - uint32_t(b)); }); }
-void star() { binary_op(product); }
+// + - * 1+ 1- 2+ 2-, the comparisons but u< u>, and the logic words are in
+// core/hot.h, where the inner interpreter runs them in line.
+void plus() { hot::plus(vm_regs()); }
+void minus() { hot::minus(vm_regs()); }
+void star() { hot::star(vm_regs()); }
 
 namespace {
 // Pops the divisor and the dividend, for */ and */mod the wrapped product of
@@ -97,10 +98,10 @@ void star_slash_mod() {
     pushsp(r);
 }
 
-void one_plus() { unary_op([](int32_t a) { return wrap(uint32_t(a) + 1); }); }
-void one_minus() { unary_op([](int32_t a) { return wrap(uint32_t(a) - 1); }); }
-void two_plus() { unary_op([](int32_t a) { return wrap(uint32_t(a) + 2); }); }
-void two_minus() { unary_op([](int32_t a) { return wrap(uint32_t(a) - 2); }); }
+void one_plus() { hot::one_plus(vm_regs()); }
+void one_minus() { hot::one_minus(vm_regs()); }
+void two_plus() { hot::two_plus(vm_regs()); }
+void two_minus() { hot::two_minus(vm_regs()); }
 void two_slash() { unary_op([](int32_t a) { return a / 2; }); }
 void abs_() { unary_op([](int32_t a) { return a < 0 ? wrap(0u - uint32_t(a)) : a; }); }
 void negate() { unary_op([](int32_t a) { return wrap(0u - uint32_t(a)); }); }
@@ -109,21 +110,21 @@ void min_() { binary_op([](int32_t a, int32_t b) { return a < b ? a : b; }); }
 
 // ---- comparisons: 1 for true, 0 for false -------------------------------------------
 
-void less() { binary_op([](int32_t a, int32_t b) { return int32_t(a < b); }); }
-void greater() { binary_op([](int32_t a, int32_t b) { return int32_t(a > b); }); }
-void equal() { binary_op([](int32_t a, int32_t b) { return int32_t(a == b); }); }
+void less() { hot::less(vm_regs()); }
+void greater() { hot::greater(vm_regs()); }
+void equal() { hot::equal(vm_regs()); }
 void u_less() { binary_op([](int32_t a, int32_t b) { return int32_t(uint32_t(a) < uint32_t(b)); }); }
 void u_greater() { binary_op([](int32_t a, int32_t b) { return int32_t(uint32_t(a) > uint32_t(b)); }); }
-void zero_less() { unary_op([](int32_t a) { return int32_t(a < 0); }); }
-void zero_greater() { unary_op([](int32_t a) { return int32_t(a > 0); }); }
-void zero_equal() { unary_op([](int32_t a) { return int32_t(a == 0); }); }
+void zero_less() { hot::zero_less(vm_regs()); }
+void zero_greater() { hot::zero_greater(vm_regs()); }
+void zero_equal() { hot::zero_equal(vm_regs()); }
 
 // ---- logic and the base ---------------------------------------------------------------
 
-void and_() { binary_op([](int32_t a, int32_t b) { return a & b; }); }
-void or_() { binary_op([](int32_t a, int32_t b) { return a | b; }); }
-void xor_() { binary_op([](int32_t a, int32_t b) { return a ^ b; }); }
-void not_() { unary_op([](int32_t a) { return ~a; }); }
+void and_() { hot::and_(vm_regs()); }
+void or_() { hot::or_(vm_regs()); }
+void xor_() { hot::xor_(vm_regs()); }
+void not_() { hot::not_(vm_regs()); }
 
 void decimal() { st(da::BASE, 10); }
 void hex() { st(da::BASE, 16); }

@@ -4,36 +4,16 @@
 // arena first; a failed check has already reported and aborted.
 #include <cstring>
 
+#include "core/hot.h"
 #include "core/state.h"
 #include "words/words.h"
 
-void fetch() {
-    Addr a = popsp_A();
-    if (check_addr(a, 4)) pushsp(ld(a));
-}
-
-void store() {
-    Addr a = popsp_A();
-    int32_t x = popsp();
-    if (check_addr(a, 4)) st(a, x);
-}
-
-void plus_store() {
-    Addr a = popsp_A();
-    int32_t n = popsp();
-    if (check_addr(a, 4)) st(a, int32_t(uint32_t(ld(a)) + uint32_t(n)));
-}
-
-void c_fetch() {
-    Addr a = popsp_A();
-    if (check_addr(a, 1)) pushsp(int8_t(ldb(a)));
-}
-
-void c_store() {
-    Addr a = popsp_A();
-    int32_t ch = popsp();
-    if (check_addr(a, 1)) stb(a, ch);
-}
+// @ ! +! c@ c! are in core/hot.h, where the inner interpreter runs them in line.
+void fetch() { hot::fetch(vm_regs()); }
+void store() { hot::store(vm_regs()); }
+void plus_store() { hot::plus_store(vm_regs()); }
+void c_fetch() { hot::c_fetch(vm_regs()); }
+void c_store() { hot::c_store(vm_regs()); }
 
 void count() {
     Addr a = popsp_A();

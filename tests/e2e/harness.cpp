@@ -11,6 +11,7 @@
 #include <fstream>
 #include <poll.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,6 +70,7 @@ RunResult run_vweaver(const Launch& run) {
     }
     int in_pipe[2], out_pipe[2], err_pipe[2];
     if (pipe(in_pipe) || pipe(out_pipe) || pipe(err_pipe)) throw std::runtime_error("pipe");
+    if (run.prepare) run.prepare(r.dir);
     std::string input_file = r.dir + "/.stdin";
     if (run.stdin_from_file) {
         std::ofstream f(input_file, std::ios::binary);
@@ -80,10 +82,19 @@ RunResult run_vweaver(const Launch& run) {
         int in_fd = run.stdin_from_file ? open(input_file.c_str(), O_RDONLY) : in_pipe[0];
         dup2(in_fd, 0);
         dup2(out_pipe[1], 1);
+        if (run.stdout_to == "-") close(1);
+        if (!run.stdout_to.empty() && run.stdout_to != "-") {
+            int fd = open(run.stdout_to.c_str(), O_WRONLY);
+            if (fd < 0 || dup2(fd, 1) < 0) _exit(125);
+        }
         dup2(err_pipe[1], 2);
         for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
             close(fd);
         if (chdir(r.dir.c_str()) != 0) _exit(126);
+        if (run.max_open_files > 0) {
+            struct rlimit lim = {rlim_t(run.max_open_files), rlim_t(run.max_open_files)};
+            setrlimit(RLIMIT_NOFILE, &lim);
+        }
         const char* program = run.program.empty() ? VWEAVER_BIN : run.program.c_str();
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program));

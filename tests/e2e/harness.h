@@ -2,6 +2,7 @@
 // temporary directory, in a new session (so no terminal exists), with given
 // arguments, files and standard input; captures what it prints.
 #pragma once
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -21,6 +22,9 @@ struct Launch {
     bool stdin_from_file = false;                              // input as a file, not a pipe
     int signal_after_ms = 0;                                   // > 0: send `signal` then
     int signal = 2;                                            // SIGINT (Ctrl-C) unless set
+    std::function<void(const std::string& dir)> prepare;       // makes what files cannot (links, FIFOs)
+    int max_open_files = 0;                                    // > 0: the descriptor limit
+    std::string stdout_to;                                     // a path instead of the pipe; "-": closed
 };
 
 struct RunResult {

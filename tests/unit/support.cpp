@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/dict.h"
 #include "core/engine.h"
@@ -101,6 +102,16 @@ std::string case_name(const std::string& text) {
         }
     }
     return name.empty() ? "empty" : name;
+}
+
+InFolder::InFolder(const std::string& dir) {
+    char cwd[4096];
+    before = getcwd(cwd, sizeof cwd) ? cwd : "/";
+    EXPECT_EQ(chdir(dir.c_str()), 0) << dir;
+}
+
+InFolder::~InFolder() {
+    if (chdir(before.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << before;
 }
 
 // The path has 22 characters: tests that fill pad with a path count on it.

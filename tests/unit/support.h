@@ -47,6 +47,13 @@ struct CaseNamedBy {
     std::string operator()(const Info& info) const { return case_name(info.param.*Field); }
 };
 
+/** Makes dir the current directory until the end of the scope. */
+struct InFolder {
+    std::string before;
+    explicit InFolder(const std::string& dir);
+    ~InFolder();
+};
+
 /** A temporary directory, removed with everything in it at the end of the test. */
 struct TempDir {
     std::string path;

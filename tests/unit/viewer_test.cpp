@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dict_index.h"
 #include "core/engine.h"
 #include "core/state.h"
 #include "platform/console.h"
@@ -68,6 +69,27 @@ TEST_F(Tokens, AZeroByteEndsALineAndALineStartingWithOneIsSkipped) {
     EXPECT_EQ(tib_line(), "ab");
     ASSERT_TRUE(X_read_next_line());
     EXPECT_EQ(tib_line(), "next\n");
+}
+
+TEST_F(Tokens, TextWrittenIntoANameIsSeenByTheNextLookup) {
+    // x's name record lies in a data block, its text where the field writes:
+    // the name becomes whatever the document's text is, and the dictionary's
+    // index finds what the walk of the chain finds.
+    interpret(": x 9 ; 40 string rec");
+    Addr x = entry_of("x");
+    interpret("rec 8 + 3 over c! rec 20 + swap 6 + ! rec 8 + ' x 8 + ! rec 20 +");
+    Addr text = Addr(popsp());
+    open_doc("abc<t>dup<t>\n");
+    st(da::THIS_FIELD, int32_t(text));
+    EXPECT_EQ(index_find("abc", 3), 0u);
+    ASSERT_TRUE(next_token());
+    EXPECT_EQ(walk_find("abc", 3), x);
+    EXPECT_EQ(index_find("abc", 3), x);
+    st(da::THIS_FIELD, int32_t(text));
+    ASSERT_TRUE(next_token());
+    EXPECT_EQ(walk_find("dup", 3), x) << "x is the newest dup now";
+    EXPECT_EQ(index_find("dup", 3), x);
+    EXPECT_EQ(index_find("abc", 3), 0u);
 }
 
 TEST_F(Tokens, NoDocumentNoLine) {

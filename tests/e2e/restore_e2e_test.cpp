@@ -1,0 +1,156 @@
+// End-to-end tests: however vweaver ends at a terminal, and while a child
+// process has the terminal, the terminal is the user's again: its mode
+// (echo, canonical input) as it was, the scroll region whole, the text
+// attributes normal and the cursor visible.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "e2e/harness.h"
+#include "e2e/pty.h"
+
+namespace {
+
+// Where the last match of re begins in text, or -1.
+long last_of(const std::string& text, const std::regex& re) {
+    long at = -1;
+    for (std::sregex_iterator m(text.begin(), text.end(), re), end; m != end; ++m)
+        at = long(m->position());
+    return at;
+}
+
+// What the program drew leaves the screen as the user's: scroll region reset
+// after the last time it was set, attributes reset after the last bold, the
+// cursor shown after the last time it was hidden.
+void expect_screen_given_back(const std::string& seen) {
+    long region = last_of(seen, std::regex("\x1b\\[[0-9]+;[0-9]+r"));
+    long region_reset = long(seen.rfind("\x1b[r"));
+    EXPECT_GT(region, -1) << "the program set a scroll region";
+    EXPECT_GT(region_reset, region) << "scroll region reset";
+    long bold = long(seen.rfind("\x1b[1m"));
+    EXPECT_GT(long(seen.rfind("\x1b[0m")), bold) << "attributes reset";
+    long hidden = long(seen.rfind("\x1b[?25l"));
+    EXPECT_GT(long(seen.rfind("\x1b[?25h")), hidden) << "cursor visible";
+}
+
+void expect_mode_given_back(const Terminal& t) {
+    struct termios now = t.mode();
+    EXPECT_EQ(now.c_lflag, t.initial.c_lflag) << "echo and canonical input";
+    EXPECT_EQ(now.c_iflag, t.initial.c_iflag);
+    EXPECT_EQ(now.c_oflag, t.initial.c_oflag);
+}
+
+struct EndCase {
+    const char* name;
+    void (*end)(Terminal& t);   // brings the program to its end from the prompt
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+void run_line(Terminal& t, const std::string& keys) {
+    int prompts = count_of(t.seen, PROMPT);
+    t.type(keys + "\r");
+    ASSERT_TRUE(t.wait_for(PROMPT, prompts + 1)) << t.seen;
+}
+
+const EndCase ends[] = {
+    {"bye", [](Terminal& t) { t.type("bye\r"); }},
+    {"end_of_input", [](Terminal& t) { t.type("\x04"); }},
+    {"ctrl_c_at_the_prompt", [](Terminal& t) {
+         t.type("12 34");
+         ASSERT_TRUE(t.wait_for("12 34")) << t.seen;
+         int prompts = count_of(t.seen, PROMPT);
+         t.type("\x03");
+         ASSERT_TRUE(t.wait_for(PROMPT, prompts + 1)) << t.seen;
+         t.type("bye\r");
+     }},
+    {"ctrl_c_in_a_running_word", [](Terminal& t) {
+         t.type(": f begin 0 until ; f\r");
+         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+         t.type("\x03");
+         ASSERT_TRUE(t.wait_for("Interrupted")) << t.seen;
+         ASSERT_TRUE(t.wait_for(PROMPT, count_of(t.seen, PROMPT)));
+         t.type("bye\r");
+     }},
+    {"sigterm", [](Terminal& t) { t.send(SIGTERM); }},
+    {"sighup", [](Terminal& t) { t.send(SIGHUP); }},
+    {"a_crash", [](Terminal& t) { t.send(SIGSEGV); }},
+    {"after_a_child_process", [](Terminal& t) {
+         run_line(t, "{ true} system 1000 2 + .");
+         ASSERT_NE(t.seen.find("1002 "), std::string::npos) << t.seen;
+         t.type("bye\r");
+     }},
+};
+
+class TerminalGivenBack : public ::testing::TestWithParam<EndCase> {
+protected:
+    std::string dir;
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/vweaver-tty-XXXXXX";
+        ASSERT_TRUE(mkdtemp(tmpl));
+        dir = tmpl;
+    }
+    void TearDown() override {
+        std::string cmd = "rm -rf '" + dir + "'";
+        if (std::system(cmd.c_str()) != 0) { /* best effort */ }
+    }
+    std::vector<std::string> env() const {
+        return {"HOME=" + dir, "TERM=xterm", "LC_ALL=C.UTF-8", "VWEAVER_HISTORY=off"};
+    }
+};
+
+TEST_P(TerminalGivenBack, WhenTheProgramEnds) {
+    Terminal t;
+    ASSERT_TRUE(t.start(dir, env())) << "no pseudo-terminal";
+    ASSERT_TRUE(t.wait_for(PROMPT, 2)) << t.seen;
+#if VW_HAVE_LIBEDIT
+    ASSERT_TRUE(t.editing());   // keys typed earlier would meet the terminal's own editing
+#endif
+    GetParam().end(t);
+    t.finish();
+    expect_mode_given_back(t);
+    expect_screen_given_back(t.seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, TerminalGivenBack, ::testing::ValuesIn(ends), CaseName());
+
+TEST_F(TerminalGivenBack, AtTheEndOfADocument) {
+    // The document ends in bold text: "EOF" ends the program there.
+    std::ofstream(dir + "/d.app") << "80 string t : <b> bold_on t read_into ; sviewer\n";
+    std::ofstream(dir + "/d.sgm") << "<b>bold to the end\n";
+    Terminal t;
+    ASSERT_TRUE(t.start(dir, env(), {"d"})) << "no pseudo-terminal";
+    EXPECT_EQ(t.finish(), 0);
+    EXPECT_NE(t.seen.find("EOF"), std::string::npos) << t.seen;
+    EXPECT_NE(t.seen.find("\x1b[1m"), std::string::npos) << "the text was bold";
+    expect_mode_given_back(t);
+    expect_screen_given_back(t.seen);
+}
+
+TEST_F(TerminalGivenBack, ToAChildProcessWhileItRuns) {
+    Terminal t;
+    ASSERT_TRUE(t.start(dir, env())) << "no pseudo-terminal";
+    ASSERT_TRUE(t.wait_for(PROMPT, 2)) << t.seen;
+    // The child reports the mode it finds, and what the terminal showed before it.
+    run_line(t, "{ stty -a > mode.txt} system");
+    std::ifstream in(dir + "/mode.txt");
+    std::stringstream mode;
+    mode << in.rdbuf();
+    EXPECT_NE(mode.str().find(" icanon"), std::string::npos) << mode.str();
+    EXPECT_NE(mode.str().find(" echo "), std::string::npos) << mode.str();
+    // Given back before the child ran: scroll region, attributes, cursor.
+    std::string around_child = t.seen.substr(t.seen.find("mode.txt} system"));
+    EXPECT_NE(around_child.find("\x1b[r\x1b[0m\x1b[?25h"), std::string::npos);
+    t.type("bye\r");
+    t.finish();
+    expect_mode_given_back(t);
+}
+
+}  // namespace
