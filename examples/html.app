@@ -27,7 +27,7 @@
 32000 string body                \ the text read since the last tag
 80 string blanks  32 80 blanks fill
 96 string lb                     \ the line being laid out: its characters
-96 string la                     \ and their attributes (1: bold)
+96 string la                     \ and their attributes (1: plain, 0: bold)
 96 string carry                  \ a word moved on to the next line
 96 string carry_a
 80 string tname                  \ the title, for the status line
@@ -79,18 +79,18 @@ variable blen                    \ characters of an item's mark at the start of 
 : items    ( -- addr )     counts level 4 * + ;
 : indent   ( -- col )      level 4 * 2 + ;
 : cap      ( -- n )        80 lcol @ - ;          \ columns lcol to 79
-: attr     ( -- a )        bold @ 0> ;
+: attr     ( -- a )        bold @ 1 < ;          \ la's byte for the text now
 : .n       ( n -- )        0 <# #s #> type ;      \ a number, on the console
 
 \ ---- drawing a line -------------------------------------------------------------
 
 : run_end  ( i -- j )      \ where the run of one attribute starting at i ends
-  dup la + c@ >r
-  begin 1+ dup llen @ < if dup la + c@ r@ = else 0 then while repeat
-  r> drop ;
+  dup la + c@ if  dup la + strlen +  llen @ min  else   \ plain: up to a bold byte
+  begin 1+ dup llen @ < if dup la + c@ 0= else 0 then while repeat  then ;
 : runs     ( -- )
+  0 la llen @ + c!                 \ ends the last plain run for strlen
   0 begin dup llen @ < while
-    dup la + c@ if bold_on else bold_off then
+    dup la + c@ if bold_off else bold_on then
     dup run_end  2dup swap - >r  over lb + r> type  swap drop
   repeat drop bold_off ;
 : crlf     ( -- )          13 pad c!  10 pad 1+ c!  pad 2 type ;
@@ -107,7 +107,7 @@ variable pat
   0 swap spots dup 0> if 0 do i at? or loop else drop then ;
 : mark_hl  ( -- )
   hl c@ if hl spots dup 0> if
-    0 do i at? if 1 hl strlen la i + fill then loop
+    0 do i at? if 0 hl strlen la i + fill then loop
   else drop then then ;
 
 \ ---- marks and pages -----------------------------------------------------------------
@@ -216,11 +216,12 @@ variable at_end                  \ 1 at the end of the page
     wstart @ llen !  emit_line
     carry lb r@ cmove  carry_a la r@ cmove  r> llen !  0 wstart !
   else  emit_line  0 wstart !  then ;
-: ch       ( c -- )        \ a character of a word
+: start_word ( -- )        \ a word begins here: the blank owed before it
   wstart @ 0< if
-    sp @ llen @ 0> and if 32 0 put then  0 sp !  llen @ wstart !
-  then
-  llen @ cap < 0= if wrap then  attr put ;
+    sp @ llen @ 0> and if 32 1 put then  0 sp !  llen @ wstart !
+  then ;
+: ch       ( c -- )        \ a character of a word
+  start_word  llen @ cap < 0= if wrap then  attr put ;
 : boundary ( -- )          -1 wstart !  1 sp ! ;
 : chars    ( addr n -- )   ?dup if 0 do dup i + c@ ch loop then drop ;
 
@@ -278,8 +279,23 @@ variable at_end                  \ 1 at the end of the page
 : one      ( p -- p' )
   dup sep? if pre @ 0= if boundary then 2 + else
   dup c@ 255 and dup 128 < if glyph 1+ else drop utf8 then then ;
+\ Most text is printable ASCII outside <pre>: such a run is laid out at once
+\ when it fits on the line, else character by character, as ch would.
+: plain?   ( p -- f )      c@ 33 - 94 u< ;
+: ascii_end ( p end -- p' )  \ the text ends in a line feed, which stops the scan
+  >r begin dup c@ 33 - 94 u< while 1+ repeat r> min ;
+: text     ( p end -- p' )
+  over swap ascii_end over -             ( p n )
+  start_word
+  dup llen @ + cap > if
+    over + swap  begin 2dup > abandon @ 0= and while dup c@ ch 1+ repeat  swap drop
+  else
+    2dup lb llen @ + swap cmove  attr over la llen @ + fill  dup llen +!  +
+  then ;
+: step     ( p end -- p' )
+  over plain? pre @ 0= and if text else drop one then ;
 : chunk    ( from end -- )
-  >r begin dup r@ < abandon @ 0= and while one repeat r> drop drop ;
+  >r begin dup r@ < abandon @ 0= and while r@ step repeat r> drop drop ;
 : flush    ( -- )
   fstart @ if hide @ 0= if fstart @ this_field @ 2 - chunk then then
   body dup fstart ! read_into ;
@@ -377,7 +393,7 @@ variable at_end                  \ 1 at the end of the page
 
 : <br>     flush emit_line after ;
 : <br/>    <br> ;  : <BR> <br> ;  : <BR/> <br> ;
-: <hr>     flush 1 block  cap 0 do 45 0 put loop  emit_line  1 block after ;
+: <hr>     flush 1 block  cap 0 do 45 1 put loop  emit_line  1 block after ;
 : <hr/>    <hr> ;  : <HR> <hr> ;  : <HR/> <hr> ;
 
 : <pre>    flush 1 block  1 pre !  3 mark_ws after ;
@@ -432,7 +448,7 @@ variable at_end                  \ 1 at the end of the page
 : <BLOCKQUOTE> <blockquote> ;  : </BLOCKQUOTE> </blockquote> ;
 
 \ Tables: a row a line, cells parted by two blanks.
-: cell     ( -- )          flush  boundary  llen @ if 32 0 put then after ;
+: cell     ( -- )          flush  boundary  llen @ if 32 1 put then after ;
 : <table> 1 part ;  : </table> 1 part ;  : <TABLE> <table> ;  : </TABLE> </table> ;
 : <tr> 0 part ;  : </tr> 0 part ;  : <TR> <tr> ;  : </TR> </tr> ;
 : <td> cell ;  : </td> inline ;  : <TD> cell ;  : </TD> inline ;
