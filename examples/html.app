@@ -293,7 +293,9 @@ variable at_end                  \ 1 at the end of the page
     2dup lb llen @ + swap cmove  attr over la llen @ + fill  dup llen +!  +
   then ;
 : step     ( p end -- p' )
-  over plain? pre @ 0= and if text else drop one then ;
+  pre @ if drop one else
+  over plain? if text else
+  over c@ 32 = if drop boundary 1+ else drop one then then then ;
 : chunk    ( from end -- )
   >r begin dup r@ < abandon @ 0= and while r@ step repeat r> drop drop ;
 : flush    ( -- )
