@@ -223,7 +223,6 @@ variable at_end                  \ 1 at the end of the page
 : ch       ( c -- )        \ a character of a word
   start_word  llen @ cap < 0= if wrap then  attr put ;
 : boundary ( -- )          -1 wstart !  1 sp ! ;
-: chars    ( addr n -- )   ?dup if 0 do dup i + c@ ch loop then drop ;
 
 \ Characters of the text. Below 32 only the line end and the marks that
 \ the tag words leave in tib: 1 a blank, 2 a line end, 3 nothing; the
@@ -292,6 +291,10 @@ variable at_end                  \ 1 at the end of the page
   else
     2dup lb llen @ + swap cmove  attr over la llen @ + fill  dup llen +!  +
   then ;
+: chars    ( addr n -- )   \ characters of a word, as ch takes them one by one
+  over + swap  begin 2dup > while
+    dup plain? if over text else dup c@ ch 1+ then
+  repeat drop drop ;
 : step     ( p end -- p' )
   pre @ if drop one else
   over plain? if text else
