@@ -56,11 +56,6 @@ const char keyboard[] = "the\n\nx\nzz\n" "abcd\n" "1 2 + .\n";
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::init();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::fresh_dir();
     fuzz::write_file("doc.app", reinterpret_cast<const uint8_t*>(application),

@@ -96,11 +96,6 @@ struct Step {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::init();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::fresh_dir();
     sandbox::run("", "", "");   // a cold start, then the end of the keyboard

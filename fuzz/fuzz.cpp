@@ -79,3 +79,9 @@ void init() {
 }
 
 }  // namespace fuzz
+
+// Every target sets the sandbox up once, before its first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::init();
+    return 0;
+}

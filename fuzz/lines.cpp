@@ -10,11 +10,6 @@
 #include "fuzz.h"
 #include "sandbox/sandbox.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::init();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::fresh_dir();
     sandbox::run("", "", std::string(reinterpret_cast<const char*>(data), size));

@@ -11,11 +11,6 @@
 #include "fuzz.h"
 #include "sandbox/sandbox.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::init();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     fuzz::fresh_dir();

@@ -43,9 +43,7 @@ void Create() {
     index_add(e);
 }
 
-// Puts name into pad as the parser leaves a word: count, characters (at most
-// the 125 that pad holds), zero byte.
-static void name_to_pad(const char* name) {
+void name_to_pad(const char* name) {
     uint32_t n = uint32_t(std::strlen(name));
     if (n > da::PAD_SIZE - 3) n = da::PAD_SIZE - 3;
     stb(da::PAD, int32_t(n));

@@ -19,6 +19,11 @@
  * into buf as zero-terminated text; buf holds 128 bytes. Returns the length.
  */
 int counted_text(Addr a, char* buf);
+/**
+ * Puts name into pad as the parser leaves a word: count, characters (at most
+ * the 125 that pad holds), zero byte.
+ */
+void name_to_pad(const char* name);
 /** Allocates a name record for name (smudge -1, immediate 0). */
 Addr CreateNFA(const char* name);
 /** Makes a new entry named by the counted string in pad; it becomes DP. */

@@ -209,6 +209,11 @@ void run_nested(uint32_t c) {
     nest_leave();
 }
 
+void run_word(Addr e) {
+    vm.WA = e;
+    run_nested(uint32_t(ld(e + CFA)));
+}
+
 void execute() {
     // A pop of an empty stack gives the bottom slot again: run from there,
     // ' execute execute would run itself for ever.
@@ -222,8 +227,7 @@ void execute() {
         abort_F();
         return;
     }
-    vm.WA = e;
-    run_nested(uint32_t(ld(e + CFA)));
+    run_word(e);
 }
 
 void f_exit() {}

@@ -7,6 +7,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/arena.h"
+
 /** Code field of colon definitions: runs the list of the entry in WA. */
 void do_colon();
 /**
@@ -22,6 +24,8 @@ void execute();
  * the nesting bound or while an unwind (Ctrl-C) is under way.
  */
 void run_nested(uint32_t c);
+/** Runs entry e as one more level of native nesting, with WA set to it (see run_nested). */
+void run_word(Addr e);
 /** The word "exit": does nothing. */
 void f_exit();
 

@@ -26,8 +26,7 @@ void run_vector(Vector v) {
     } else if (is_entry(c)) {
         // A word stored in place of a routine: run it with its own entry,
         // so that a colon definition finds its own list.
-        vm.WA = c;
-        run_nested(uint32_t(ld(c + CFA)));
+        run_word(c);
     } else {
         char msg[64];
         std::snprintf(msg, sizeof msg, "%s holds no routine", vector_names[v]);

@@ -59,18 +59,15 @@ void restore_outer(const OuterRun& o) {
 void run_entry(Addr e) {
     Addr ip = vm.IP;
     vm.IP = 0;
-    vm.WA = e;
-    run_nested(uint32_t(ld(e + CFA)));
+    run_word(e);
     vm.IP = ip;
 }
 
 void exec_cmd(const char* cmd) {
     clear_quit();
-    int n = int(std::strlen(cmd));
-    stb(da::PAD, n);
-    std::memcpy(ptr(da::PAD + 1), cmd, size_t(n) + 1);
+    name_to_pad(cmd);
     int16_t flag;
-    if (Addr e = find_entry(cmd, n, &flag)) run_entry(e);
+    if (Addr e = find_entry(cmd, int(std::strlen(cmd)), &flag)) run_entry(e);
     vm.ABORT = 0;
 }
 

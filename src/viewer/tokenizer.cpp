@@ -72,6 +72,14 @@ void field_save() {
     st(da::THIS_FIELD, int32_t(V.field));
 }
 
+// Runs word e from inside the tokenizer (an entity's or an attribute's
+// word): the field cursor is stored for the script to see and read back.
+void run_in_field(Addr e) {
+    field_save();
+    run_entry(e);
+    field_load();
+}
+
 // Bytes left in the field's object from the cursor on.
 inline uint32_t field_room() { return V.field < V.field_end ? V.field_end - V.field : 0; }
 
@@ -158,7 +166,7 @@ void collect_attrib_value() {
 // An attribute without an entry of its name: the application's word
 // attrib_not_found, when it has one, gets the name as a counted string in
 // pad; else the message.
-void attrib_not_found(const char* name, int n) {
+void attrib_not_found(const char* name) {
     static const char hook[] = "attrib_not_found";
     int16_t flag;
     Addr e = find_entry(hook, int(sizeof hook - 1), &flag);
@@ -166,12 +174,9 @@ void attrib_not_found(const char* name, int n) {
         out_printf("Attribute name not found: %s\n", name);
         return;
     }
-    stb(da::PAD, n);
-    std::memcpy(ptr(da::PAD + 1), name, size_t(n) + 1);
+    name_to_pad(name);
     pushsp_A(da::PAD);
-    field_save();
-    run_entry(e);
-    field_load();
+    run_in_field(e);
 }
 
 // Copies value into the buffer that the entry tag.attribute names. The tag
@@ -186,7 +191,7 @@ void close_attrib(uint32_t tag_len, const char* value) {
     int16_t flag;
     Addr e = find_entry(name, n, &flag);
     if (!e) {
-        attrib_not_found(name, n);
+        attrib_not_found(name);
         return;
     }
     Addr buf = Addr(ld(e + PFA));
@@ -238,9 +243,7 @@ void expand_entity(int ch) {
     const char* text = ref;
     if (e) {
         int32_t depth = vm.SP;
-        field_save();
-        run_entry(e);
-        field_load();
+        run_in_field(e);
         V.entity_buf[0] = 0;
         if (vm.SP > depth) take_replacement(popsp_A());
         text = V.entity_buf;
