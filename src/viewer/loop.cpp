@@ -66,8 +66,7 @@ void run_entry(Addr e) {
 void exec_cmd(const char* cmd) {
     clear_quit();
     name_to_pad(cmd);
-    int16_t flag;
-    if (Addr e = find_entry(cmd, int(std::strlen(cmd)), &flag)) run_entry(e);
+    if (Addr e = find_app_entry(cmd, int(std::strlen(cmd)))) run_entry(e);
     vm.ABORT = 0;
 }
 

@@ -11,8 +11,9 @@
 // Data flow: a document line is read into tib; the tokenizer stores the
 // text between tags at the field cursor, runs entity words, copies attribute
 // values into the entries named tag.attribute, and hands each tag token to
-// exec_cmd, which runs the word of that name; tag words lay the text out
-// through the output vectors onto the console.
+// exec_cmd, which runs the application's word of that name (documents reach
+// no built-in word); tag words lay the text out through the output vectors
+// onto the console.
 #pragma once
 
 #include "viewer/state.h"
@@ -50,7 +51,7 @@ void fmt_flag();       ///< "fmt_flag" ( -- addr ).
 void sviewer();
 /** "sgml_file" ( -- addr ): the document name buffer. */
 void sgml_file();
-/** Runs the word named cmd, if there is one; clears ABORT afterwards. */
+/** Runs the application's word named cmd, if there is one (a built-in is none); clears ABORT afterwards. */
 void exec_cmd(const char* cmd);
 /** Runs entry e as execute does, with no list around it. */
 void run_entry(Addr e);
