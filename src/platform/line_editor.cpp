@@ -14,10 +14,13 @@
 #include <cwchar>
 #include <histedit.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "platform/console.h"
+#include "platform/fdio.h"
+#include "platform/history_file.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
@@ -203,12 +206,45 @@ std::string choose_history_file() {
     return home && *home ? std::string(home) + "/.vweaver_history" : "";
 }
 
+constexpr int HISTORY_SIZE = 1000;
+
+// Says on standard error, once, why the history file is not used, and keeps
+// no file from then on. When standard error is the console's terminal the
+// model is told of the line, so the cursor stays true.
+void give_up_history(const std::string& why) {
+    std::string text = "vweaver: history file " + E.history_file + " " + why +
+                       "; no history is kept\n";
+    E.history_file.clear();
+    console_flush();
+    write_fully(2, text.data(), text.size());
+    struct stat err {}, term {};
+    int tfd = console_terminal_fd();
+    if (tfd >= 0 && isatty(2) && fstat(2, &err) == 0 && fstat(tfd, &term) == 0 &&
+        err.st_rdev == term.st_rdev)
+        console_note_echo(text.data(), text.size());
+}
+
+void load_history() {
+    E.history_file = choose_history_file();
+    if (E.history_file.empty()) return;
+    std::vector<std::string> entries;
+    std::string why = history_load(E.history_file, &entries);
+    if (!why.empty()) {
+        give_up_history(why);
+        return;
+    }
+    HistEvent ev;
+    for (const std::string& e : entries) history(E.hist, &ev, H_ENTER, e.c_str());
+}
+
 void remember(const std::string& line) {
     if (line.find_first_not_of(" \t\n") == std::string::npos) return;
     HistEvent ev;
     std::string entry = line.substr(0, line.size() - 1);
     history(E.hist, &ev, H_ENTER, entry.c_str());
-    if (!E.history_file.empty()) history(E.hist, &ev, H_SAVE, E.history_file.c_str());
+    if (E.history_file.empty()) return;
+    std::string why = history_append(E.history_file, entry, HISTORY_SIZE);
+    if (!why.empty()) give_up_history(why);
 }
 
 }  // namespace
@@ -237,11 +273,10 @@ bool led_open() {
     for (const auto& b : binds) el_set(el, EL_BIND, b[0], b[1], nullptr);
     E.hist = history_init();
     HistEvent ev;
-    history(E.hist, &ev, H_SETSIZE, 1000);
+    history(E.hist, &ev, H_SETSIZE, HISTORY_SIZE);
     history(E.hist, &ev, H_SETUNIQUE, 1);
     el_set(el, EL_HIST, history, E.hist);
-    E.history_file = choose_history_file();
-    if (!E.history_file.empty()) history(E.hist, &ev, H_LOAD, E.history_file.c_str());
+    load_history();
     kbd_on_resume(on_resume);
     return true;
 }

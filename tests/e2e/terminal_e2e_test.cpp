@@ -16,6 +16,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -181,6 +183,27 @@ TEST_F(AtTheTerminal, HistoryIsKeptBetweenRunsInTheHomeFolder) {
     line(t, "\x1b[A\x1b[A");   // bye, then the line before it
     EXPECT_EQ(count_of(t.seen, "1777 "), 1) << t.seen;
     close(t);
+}
+
+// A file that is not a history file (here: notes the variable names by
+// mistake) is neither read nor written; the run says so once and keeps no
+// history file.
+TEST_F(AtTheTerminal, AFileThatIsNotAHistoryIsLeftAloneAndNamedOnce) {
+    std::string notes = dir + "/notes";
+    const std::string text = "shopping: milk, bread\n";
+    {
+        std::ofstream(notes) << text;
+    }
+    Terminal t;
+    open(t, notes.c_str());
+    line(t, "1000 2 + .");
+    line(t, "1000 3 + .");
+    close(t);
+    EXPECT_EQ(count_of(t.seen, "history file " + notes + " is not a history file; no history is kept"),
+              1)
+        << t.seen;
+    std::ifstream in(notes);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
 }
 
 TEST_F(AtTheTerminal, HistoryOffKeepsNoFile) {
