@@ -58,6 +58,13 @@ void run_entry(Addr e);
 
 // ---- marks.cpp ---------------------------------------------------------------------
 
+/** curr_mark, the count of marks met (a cell a script may set to anything). */
+int32_t curr_mark();
+/** Sets curr_mark. */
+void set_curr_mark(int32_t n);
+/** curr_mark + d, wrapping at 32 bits as all cell arithmetic does. */
+int32_t curr_mark_plus(int32_t d);
+
 /** True when a document is open; else prints "No document is open" and returns false. */
 bool document_open();
 /** The document's position: the byte offset in the file, as it was read in text mode. */
