@@ -39,6 +39,8 @@ public:
     struct termios mode() const;
     /** Sends sig to the program. */
     void send(int sig) const;
+    /** The program's process id. */
+    pid_t pid() const { return pid_; }
 
 private:
     int fd_ = -1;

@@ -166,6 +166,45 @@ TEST_F(TerminalGivenBack, NotWhenASignalIgnoredAtStartArrives) {
     EXPECT_EQ(t.finish(), 0);
 }
 
+// A sanitizer's report ends the program without a signal. The sanitizer's
+// memory limit makes one from outside: a word fills 13 MB of the arena
+// while the text is bold, then waits for a key.
+TEST_F(TerminalGivenBack, WhenASanitizerEndsTheProgram) {
+#if !VW_SANITIZED
+    GTEST_SKIP() << "a sanitizer build only";
+#else
+    auto resident_mb = [](pid_t pid) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string word;
+        long kb = 0;
+        while (status >> word)
+            if (word == "VmRSS:" && status >> kb) break;
+        return kb / 1024;
+    };
+    long before = 0;
+    {
+        Terminal t;
+        ASSERT_TRUE(t.start(dir, env())) << "no pseudo-terminal";
+        ASSERT_TRUE(t.wait_for(PROMPT, 2)) << t.seen;
+        before = resident_mb(t.pid());
+        t.type("bye\r");
+        t.finish();
+    }
+    ASSERT_GT(before, 0);
+    std::vector<std::string> e = env();
+    e.push_back("ASAN_OPTIONS=detect_leaks=0:hard_rss_limit_mb=" + std::to_string(before + 6));
+    Terminal t;
+    ASSERT_TRUE(t.start(dir, e)) << "no pseudo-terminal";
+    ASSERT_TRUE(t.wait_for(PROMPT, 2)) << t.seen;
+    t.type(": grow 800 0 do 65 16384 i 16384 * 1000000 + fill loop ;\r");
+    t.type("bold_on 1000 7 + . grow key\r");
+    ASSERT_TRUE(t.wait_for("hard rss limit exhausted")) << t.seen;
+    EXPECT_NE(t.finish(), 0);
+    expect_mode_given_back(t);
+    expect_screen_given_back(t.seen);
+#endif
+}
+
 TEST_F(TerminalGivenBack, AtTheEndOfADocument) {
     // The document ends in bold text: "EOF" ends the program there.
     std::ofstream(dir + "/d.app") << "80 string t : <b> bold_on t read_into ; sviewer\n";
