@@ -90,6 +90,12 @@ variable section                 \ the section on the screen, from 0
 variable at_end                  \ 1 at the end tag
 variable sections                \ sections in the guide, 0 when not known
 
+\ The viewer keeps marks 0 to 999. Past the table's end the sections are
+\ counted without being recorded (a 1001st mark_position would end the
+\ program), and b no longer steps back; Home and the search still work.
+1000 constant marks
+: mark     ( -- )   curr_cit @ marks < if mark_position else 1 curr_cit +! then ;
+
 200 string line
 \ Counts the lines of the document that begin with <sect>.
 : count_sections ( -- n )
@@ -118,7 +124,7 @@ variable sections                \ sections in the guide, 0 when not known
 \ The keys, grouped by what they do.
 : any_of   ( k a b c -- f )   >r >r over = swap r> over = rot or swap r> = or ;
 : next?    ( k -- f )   dup 32 13 10 any_of  swap 337 = or ;
-: back?    ( k -- f )   98 66 329 any_of ;
+: back?    ( k -- f )   98 66 329 any_of  curr_cit @ marks > 0= and ;
 : quit?    ( k -- f )   113 81 27 any_of ;
 
 \ Acts on key k; true when the viewer should go on.
@@ -137,8 +143,8 @@ variable sections                \ sections in the guide, 0 when not known
 : wait     ( -- )
   shown @ stream @ 0= and if begin status get_key act until then
   1 shown !  curr_cit @ 1- section ! ;
-: <sect>   0 at_end !  mark_position wait  page ;
-: <end>    1 at_end !  stream @ if quit then  mark_position wait  page ;
+: <sect>   0 at_end !  mark wait  page ;
+: <end>    1 at_end !  stream @ if quit then  mark wait  page ;
 
 { <sect>} here marker swap strcpy drop     \ the search counts these lines as sections
 count_sections sections !
