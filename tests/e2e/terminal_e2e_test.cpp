@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -94,6 +95,12 @@ const KeysCase keys_cases[] = {
     {"kill_to_the_end_and_word_back", {"777 .\x01\x0b" "12 34 56\x17+ ."}, "46 "},
     {"history_within_the_run", {"1000 235 + .", "\x1b[A"}, "1235 "},
     {"reverse_search", {"4000 321 + .", "5 .", "\x12" "4000"}, "4321 "},
+    {"reverse_search_again_finds_an_older_line",
+     {"4000 321 + .", "4000 999 + .", "\x12" "4000\x12"}, "4321 "},
+    {"failed_reverse_search_and_backspace", {"1000 234 + .", "\x12" "1000x\x7f"}, "1234 "},
+    {"control_key_ends_the_search_for_editing", {"2000 7 + .", "\x12" "2000\x05 3000 7 + ."},
+     "3007 "},
+    {"ctrl_g_gives_the_line_back", {"2000 7 + .", "6000 6 + .\x12" "2000\x07"}, "6006 "},
     {"tab_completes_an_application_word", {": zebra-word 1000 999 + . ;", "zebra-w\t"}, "1999 "},
     {"tab_completes_a_built_in_word", {"1000 1001 ov\t+ ."}, "2001 "},
 };
@@ -182,6 +189,31 @@ TEST_F(AtTheTerminal, HistoryIsKeptBetweenRunsInTheHomeFolder) {
     open(t);
     line(t, "\x1b[A\x1b[A");   // bye, then the line before it
     EXPECT_EQ(count_of(t.seen, "1777 "), 1) << t.seen;
+    close(t);
+}
+
+// Ctrl-R stays quick with a full history: 200 keys of a text that no line
+// holds, each a search through 1000 lines, take well under a second (a
+// search that took every line for a regular expression took seconds).
+TEST_F(AtTheTerminal, ReverseSearchStaysQuickWithAFullHistory) {
+    std::string file = dir + "/history";
+    {
+        std::ofstream out(file);
+        out << "_HiStOrY_V2_\n";
+        for (int i = 0; i < 1000; ++i)
+            out << i << "\\040dup\\040*\\040.\\040\\134\\040line\\040" << i << "\n";
+    }
+    Terminal t;
+    open(t, file.c_str());
+    std::string keys = "\x12";
+    for (int i = 0; i < 200; ++i) keys += "zqxjvk"[i % 6];
+    auto start = std::chrono::steady_clock::now();
+    t.type(keys + "\x07\x15" "4321 1000 + .\r");
+    ASSERT_TRUE(t.wait_for("5321 ")) << t.seen;
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(ms, 1000) << "200 keys of a failing search";
+    RecordProperty("failing_search_ms_for_200_keys", std::to_string(ms));
     close(t);
 }
 
