@@ -1,16 +1,20 @@
 // main.cpp - the vweaver program: the command-line options, then the engine.
 //
 //   vweaver [NAME [DOCUMENT]]
+//   vweaver --installed [NAME [DOCUMENT]]
 //   vweaver --help | --version
 // With NAME, the start-up script is NAME.app (or its sealed copy NAME.bin)
 // and the document NAME.sgm, or DOCUMENT when it is given; without NAME, the
-// start-up script is calc.app. Options are read before anything starts, so
-// --help and --version print plain text whatever the terminal.
+// start-up script is calc.app. With --installed it is taken from the
+// installed examples folder alone. Options are read before anything starts,
+// so --help and --version print plain text whatever the terminal, and the
+// start-up lookup's warnings and refusals come before the screen is used.
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "core/outer.h"
+#include "io/sources.h"
 #include "platform/process.h"
 #include "subsystems.h"
 
@@ -21,6 +25,7 @@ void usage() {
     bool installed = installed_examples_dir(dir, sizeof dir);
     std::printf(
         "Usage: vweaver [NAME [DOCUMENT]]\n"
+        "       vweaver --installed [NAME [DOCUMENT]]\n"
         "       vweaver --help | --version\n"
         "\n"
         "Runs the application script NAME.app, which shows the document NAME.sgm;\n"
@@ -34,12 +39,20 @@ void usage() {
         "the installed examples folder,\n"
         "  %s%s\n"
         "and the document NAME.sgm is then taken from the folder where the\n"
-        "application was found.\n"
+        "application was found. A script in the current folder that has the name\n"
+        "of an installed application is run in its place, with a warning.\n"
+        "\n"
+        "To read a page from elsewhere (downloaded, unpacked, shared), use\n"
+        "  vweaver --installed html page.html\n"
+        "so that no html.app or HTML.BIN lying beside the page is run instead of\n"
+        "the installed reader.\n"
         "\n"
         "Options:\n"
-        "  -h, --help     show this help and exit\n"
-        "  -V, --version  show the version and exit\n"
-        "  --             end of options (a NAME may then begin with '-')\n"
+        "  -i, --installed  run the installed application NAME (calc without NAME),\n"
+        "                   never a script of the current folder\n"
+        "  -h, --help       show this help and exit\n"
+        "  -V, --version    show the version and exit\n"
+        "  --               end of options (a NAME may then begin with '-')\n"
         "\n"
         "Keys of the bundled reader applications (guide, html):\n"
         "  Space, PgDn, Enter  next section      b, PgUp    previous section\n"
@@ -59,7 +72,7 @@ void usage() {
 int main(int argc, char** argv) {
     // argv[0] and the operands; a first "--" ends the options and is dropped.
     std::vector<char*> args{argv[0]};
-    bool options = true;
+    bool options = true, installed = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (options && std::strcmp(a, "--") == 0) {
@@ -78,12 +91,19 @@ int main(int argc, char** argv) {
             std::printf("vweaver %s\n", VW_VERSION);
             return 0;
         }
+        if (std::strcmp(a, "--installed") == 0 || std::strcmp(a, "-i") == 0) {
+            installed = true;
+            continue;
+        }
         std::fprintf(stderr,
                      "vweaver: unknown option '%s'\n"
                      "Try 'vweaver --help' for more information.\n",
                      a);
         return 2;
     }
+    // The start-up script: NAME.app with one or two operands, else calc.app.
+    const char* name = args.size() == 2 || args.size() == 3 ? args[1] : "calc";
+    if (int status = startup_lookup(name, installed); status >= 0) return status;
     args.push_back(nullptr);
     install_subsystems();
     return vw_main(int(args.size()) - 1, args.data());
