@@ -124,6 +124,11 @@ void do_compile();
 void control_reset();
 /** Number of structures the current definition left open. */
 int control_open();
+/**
+ * The innermost open structure, for a report: its opening word and, when a
+ * file was read, its line ("if on line 5").
+ */
+const char* control_opened_last();
 /** "if" ( -- ): compiles 0bran with an operand to be patched. */
 void Compile_if();
 /** "else" ( -- ): compiles branch, patches the if to land after it. */

@@ -6,9 +6,12 @@
 // compiler pushes is also noted here with its kind, so that a resolving word
 // that meets no reference, or one of another kind, is refused instead of
 // patching a cell outside the list or branching out of it.
+#include <cstdio>
+
 #include "compiler/compiler.h"
 #include "core/outer.h"
 #include "core/state.h"
+#include "core/where.h"
 #include "platform/console.h"
 
 namespace {
@@ -18,6 +21,7 @@ enum RefKind : uint8_t { REF_NONE = 0, REF_IF = 1, REF_ELSE = 2, REF_WHILE = 4, 
 struct OpenRef {
     int32_t cell;
     uint8_t kind;
+    int32_t line;   // the file's line where it opened; 0 at the keyboard
 };
 
 struct Control {
@@ -31,7 +35,7 @@ Addr next_free() { return da::PFA_LIST + 4 * Addr(compiler.pfa_offset); }
 
 void push_ref(Addr cell, RefKind kind) {
     pushrs(int32_t(cell));
-    ctl.refs[vm.RS - 1] = {int32_t(cell), kind};
+    ctl.refs[vm.RS - 1] = {int32_t(cell), kind, reading && reading->counted ? reading->line : 0};
     ++ctl.open;
 }
 
@@ -44,12 +48,12 @@ Addr pop_ref(uint8_t accept, const char* word, const char* opener) {
         bool inside = cell >= da::PFA_LIST && cell <= next_free();
         if ((r.kind & accept) && r.cell == int32_t(cell) && inside) {
             poprs();
-            r = {0, REF_NONE};
+            r = {0, REF_NONE, 0};
             --ctl.open;
             return cell;
         }
     }
-    out_printf("%s without matching %s\n", word, opener);
+    out_error("%s without matching %s\n", word, opener);
     vm.STATE = 0;
     abort_F();
     return 0;
@@ -79,11 +83,28 @@ void open_pending(Addr runtime, RefKind kind) {
 }  // namespace
 
 void control_reset() {
-    for (auto& r : ctl.refs) r = {0, REF_NONE};
+    for (auto& r : ctl.refs) r = {0, REF_NONE, 0};
     ctl.open = 0;
 }
 
 int control_open() { return ctl.open; }
+
+const char* control_opened_last() {
+    static char text[48];
+    const char* name = "a structure";
+    for (int d = vm.RS; d > 0; --d) {
+        const OpenRef& r = ctl.refs[d - 1];
+        if (r.kind == REF_NONE) continue;
+        name = r.kind == REF_IF ? "if" : r.kind == REF_ELSE ? "else" : r.kind == REF_WHILE ? "while"
+             : r.kind == REF_BEGIN ? "begin" : "do";
+        if (r.line > 0) {
+            std::snprintf(text, sizeof text, "%s on line %ld", name, long(r.line));
+            return text;
+        }
+        break;
+    }
+    return name;
+}
 
 void Compile_if() { open_pending(compiler.ZERO_BRAN_WA, REF_IF); }
 void Compile_while() { open_pending(compiler.ZERO_BRAN_WA, REF_WHILE); }

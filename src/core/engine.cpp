@@ -6,6 +6,7 @@
 #include "core/dict_index.h"
 #include "core/outer.h"
 #include "core/state.h"
+#include "core/where.h"
 #include "platform/process.h"
 
 Slots slots;
@@ -47,6 +48,7 @@ void engine_reset() {
     vm = Machine();
     index_reset();
     search_string[0] = 0;
+    where_reset();
     run(reset_hooks());
     machine_init();
 }
