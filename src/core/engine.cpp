@@ -10,6 +10,7 @@
 #include "platform/process.h"
 
 Slots slots;
+bool checking = false;
 char search_string[SEARCH_SIZE];
 
 namespace {

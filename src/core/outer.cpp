@@ -118,6 +118,12 @@ int vw_main(int argc, char** argv) {
     platform_init(on_interrupt);
     led_set_completer(complete_word);
     machine_init();
+    take_command_line(argc, argv);
+    oi_init();
+    vw_exit(0);
+}
+
+void take_command_line(int argc, char** argv) {
     store_command_line(argc, argv);
     if (argc == 2 || argc == 3) {
         // NAME, or NAME DOCUMENT: the script is NAME.app, the document
@@ -138,8 +144,6 @@ int vw_main(int argc, char** argv) {
     } else {
         out_puts("No document specified...\n");
     }
-    oi_init();
-    vw_exit(0);
 }
 
 void store_command_line(int argc, char** argv) {
@@ -254,6 +258,7 @@ void abort_F() {
 }
 
 void bye() {
+    if (checking) return;   // a script being checked is read to its end
     vm.QUIT = 1;
     vm.ABORT_FLAG = 1;
     vm.ABORT = 1;

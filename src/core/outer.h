@@ -32,11 +32,16 @@ constexpr uint32_t COMMAND_LINE_MAX = 64 * 1024;
  */
 void machine_init();
 /**
- * The program: stores the command line, sets the file names from it (NAME,
- * or NAME DOCUMENT; other counts print "No document specified..."), then
- * runs oi_init. A name that does not fit is refused with exit status 1.
+ * The program: sets the platform up, takes the command line
+ * (take_command_line), then runs oi_init.
  */
 int vw_main(int argc, char** argv);
+/**
+ * Stores the command line (store_command_line) and sets the file names
+ * from it: NAME, or NAME DOCUMENT; other counts print "No document
+ * specified...". A name that does not fit is refused with exit status 1.
+ */
+void take_command_line(int argc, char** argv);
 /**
  * Copies argc and argv into the arena as fargc and fargv, a C-style vector:
  * argc string addresses and a 0, then the zero-terminated strings, at the

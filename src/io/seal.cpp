@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include "core/dict.h"
+#include "core/engine.h"
 #include "core/outer.h"
 #include "core/state.h"
 #include "core/where.h"
@@ -195,6 +196,7 @@ static void refuse_seal(const char* format, const char* script) {
 }
 
 void seal() {
+    if (checking) return;   // a script being checked writes no file
     char script[da::HERE_SIZE];
     if (!here_text(script, sizeof script)) {
         refuse_seal("File open error: %s\n", script);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/dict.h"
+#include "core/engine.h"
 #include "core/inner.h"
 #include "core/outer.h"
 #include "core/routines.h"
@@ -79,6 +80,7 @@ void exec_cmd(const char* cmd) {
 }
 
 void sviewer() {
+    if (checking) return;   // a script being checked shows no document
     if (V.depth >= MAX_DOCUMENTS) {
         out_error("Too many documents open\n");
         return;
