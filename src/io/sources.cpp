@@ -140,7 +140,7 @@ void set_source_reader(int (*reader)()) {
     vm.READ_WA = reader;
     sources.reader[sources.this_file] = reader;
     // A sealed script keeps no line numbers of the script it was sealed from.
-    sources.place[sources.this_file].counted = reader != read_include;
+    sources.place[sources.this_file].counted = reader == read_include;
 }
 
 bool close_include() {

@@ -190,6 +190,7 @@ void attrib_not_found(const char* name) {
 // Copies value into the buffer that the entry tag.attribute names. The tag
 // is the token's tag_len characters after its "<".
 void close_attrib(uint32_t tag_len, const char* value) {
+    note_word(V.token_buf, V.token);
     note_field();
     V.attrib_buf[V.attrib] = 0;
     char name[TOKEN_SIZE + ATTRIB_SIZE + 2];
