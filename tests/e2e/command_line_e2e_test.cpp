@@ -183,7 +183,7 @@ protected:
     }
 };
 
-TEST_F(Installed, PutsTheProgramItsManualAndEveryExampleInThePrefix) {
+TEST_F(Installed, PutsTheProgramItsManualTheWordReferenceAndEveryExampleInThePrefix) {
     struct stat st {};
     ASSERT_EQ(stat((prefix + "/bin/vweaver").c_str(), &st), 0);
     EXPECT_TRUE(st.st_mode & S_IXUSR);
@@ -191,6 +191,8 @@ TEST_F(Installed, PutsTheProgramItsManualAndEveryExampleInThePrefix) {
     std::vector<std::string> bundled = list_dir(std::string(VW_SOURCE_DIR) + "/examples");
     EXPECT_FALSE(bundled.empty());
     EXPECT_EQ(list_dir(examples), bundled);
+    EXPECT_EQ(read_file(prefix + "/share/doc/vweaver/words.md"),
+              read_file(std::string(VW_SOURCE_DIR) + "/docs/words.md"));
 }
 
 TEST_F(Installed, FindsItsApplicationsFromAnyFolder) {
