@@ -21,12 +21,12 @@ enum RefKind : uint8_t { REF_NONE = 0, REF_IF = 1, REF_ELSE = 2, REF_WHILE = 4, 
 struct OpenRef {
     int32_t cell;
     uint8_t kind;
-    int32_t line;   // the file's line where it opened; 0 at the keyboard
 };
 
 struct Control {
-    OpenRef refs[da::RSTACK_CELLS];   // by return-stack depth
-    int open = 0;                      // references pushed and not yet resolved
+    OpenRef refs[da::RSTACK_CELLS];      // by return-stack depth
+    int32_t lines[da::RSTACK_CELLS];     // the file's line each opened on; 0 at the keyboard
+    int open = 0;                         // references pushed and not yet resolved
 };
 
 Control ctl;
@@ -35,7 +35,8 @@ Addr next_free() { return da::PFA_LIST + 4 * Addr(compiler.pfa_offset); }
 
 void push_ref(Addr cell, RefKind kind) {
     pushrs(int32_t(cell));
-    ctl.refs[vm.RS - 1] = {int32_t(cell), kind, reading && reading->counted ? reading->line : 0};
+    ctl.refs[vm.RS - 1] = {int32_t(cell), kind};
+    ctl.lines[vm.RS - 1] = reading && reading->counted ? reading->line : 0;
     ++ctl.open;
 }
 
@@ -48,7 +49,7 @@ Addr pop_ref(uint8_t accept, const char* word, const char* opener) {
         bool inside = cell >= da::PFA_LIST && cell <= next_free();
         if ((r.kind & accept) && r.cell == int32_t(cell) && inside) {
             poprs();
-            r = {0, REF_NONE, 0};
+            r = {0, REF_NONE};
             --ctl.open;
             return cell;
         }
@@ -83,7 +84,7 @@ void open_pending(Addr runtime, RefKind kind) {
 }  // namespace
 
 void control_reset() {
-    for (auto& r : ctl.refs) r = {0, REF_NONE, 0};
+    for (auto& r : ctl.refs) r = {0, REF_NONE};
     ctl.open = 0;
 }
 
@@ -97,8 +98,8 @@ const char* control_opened_last() {
         if (r.kind == REF_NONE) continue;
         name = r.kind == REF_IF ? "if" : r.kind == REF_ELSE ? "else" : r.kind == REF_WHILE ? "while"
              : r.kind == REF_BEGIN ? "begin" : "do";
-        if (r.line > 0) {
-            std::snprintf(text, sizeof text, "%s on line %ld", name, long(r.line));
+        if (ctl.lines[d - 1] > 0) {
+            std::snprintf(text, sizeof text, "%s on line %ld", name, long(ctl.lines[d - 1]));
             return text;
         }
         break;

@@ -10,12 +10,12 @@
 #include "platform/report.h"
 
 Place* reading = nullptr;
+bool error_noted = false;
 
 namespace {
 
 // The first error of the word under way, with where it happened.
 struct Noted {
-    bool active = false;
     char file[PLACE_NAME_SIZE];
     int32_t line = 0;
     char word[WORD_TEXT_SIZE];
@@ -36,7 +36,9 @@ Definition definition;
 int32_t written = 0;
 
 void copy_text(char* to, size_t cap, const char* from) {
-    std::snprintf(to, cap, "%s", from);
+    size_t n = strnlen(from, cap - 1);
+    std::memcpy(to, from, n);
+    to[n] = 0;
 }
 
 }  // namespace
@@ -62,8 +64,8 @@ void note_word(const char* text, unsigned n) {
 const char* noted_word() { return word_text; }
 
 void note_error(const char* reason) {
-    if (!reading || noted.active) return;
-    noted.active = true;
+    if (!reading || error_noted) return;
+    error_noted = true;
     copy_text(noted.file, sizeof noted.file, reading->name);
     noted.line = reading->counted ? reading->line : 0;
     copy_text(noted.word, sizeof noted.word, word_text);
@@ -75,9 +77,8 @@ void note_error(const char* reason) {
     noted.reason[n] = 0;
 }
 
-void report_noted() {
-    if (!noted.active) return;
-    noted.active = false;
+void write_noted() {
+    error_noted = false;
     Place p;
     copy_text(p.name, sizeof p.name, noted.file);
     p.counted = noted.line > 0;
@@ -127,6 +128,7 @@ void out_error(const char* fmt, ...) {
 
 void where_reset() {
     reading = nullptr;
+    error_noted = false;
     word_text[0] = 0;
     noted = Noted();
     definition = Definition();

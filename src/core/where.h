@@ -47,8 +47,14 @@ const char* noted_word();
  * the keyboard.
  */
 void note_error(const char* reason);
+/** True while an error is noted and not yet reported. */
+extern bool error_noted;
+/** Writes the noted error and forgets it (report_noted's slow path). */
+void write_noted();
 /** Writes the error noted for the word just done, if any, and forgets it. */
-void report_noted();
+inline void report_noted() {
+    if (error_noted) write_noted();
+}
 /** Writes one report now: "FILE:LINE: WORD: REASON" for place p at line. */
 void report_at(const Place& p, int32_t line, const char* word, const char* reason);
 /** Reports written since the engine started. */
