@@ -2,6 +2,7 @@
 //
 //   vweaver [NAME [DOCUMENT]]
 //   vweaver --installed [NAME [DOCUMENT]]
+//   vweaver --check NAME [DOCUMENT]
 //   vweaver --help | --version
 // With NAME, the start-up script is NAME.app (or its sealed copy NAME.bin)
 // and the document NAME.sgm, or DOCUMENT when it is given; without NAME, the
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "check.h"
 #include "core/outer.h"
 #include "io/sources.h"
 #include "platform/process.h"
@@ -26,6 +28,7 @@ void usage() {
     std::printf(
         "Usage: vweaver [NAME [DOCUMENT]]\n"
         "       vweaver --installed [NAME [DOCUMENT]]\n"
+        "       vweaver --check NAME [DOCUMENT]\n"
         "       vweaver --help | --version\n"
         "\n"
         "Runs the application script NAME.app, which shows the document NAME.sgm;\n"
@@ -47,9 +50,16 @@ void usage() {
         "so that no html.app or HTML.BIN lying beside the page is run instead of\n"
         "the installed reader.\n"
         "\n"
+        "Errors in a script file or a document are reported on standard error as\n"
+        "FILE:LINE: WORD: REASON, besides the messages the language prints.\n"
+        "\n"
         "Options:\n"
         "  -i, --installed  run the installed application NAME (calc without NAME),\n"
         "                   never a script of the current folder\n"
+        "  --check          load NAME.app as vweaver NAME would, with the viewer,\n"
+        "                   commands, file writes, bye and key waits inert; report\n"
+        "                   every error with its place; exit 0 when there was none,\n"
+        "                   1 otherwise\n"
         "  -h, --help       show this help and exit\n"
         "  -V, --version    show the version and exit\n"
         "  --               end of options (a NAME may then begin with '-')\n"
@@ -72,7 +82,7 @@ void usage() {
 int main(int argc, char** argv) {
     // argv[0] and the operands; a first "--" ends the options and is dropped.
     std::vector<char*> args{argv[0]};
-    bool options = true, installed = false;
+    bool options = true, installed = false, check = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (options && std::strcmp(a, "--") == 0) {
@@ -86,6 +96,10 @@ int main(int argc, char** argv) {
         if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
             usage();
             return 0;
+        }
+        if (std::strcmp(a, "--check") == 0) {
+            check = true;
+            continue;
         }
         if (std::strcmp(a, "--version") == 0 || std::strcmp(a, "-V") == 0) {
             std::printf("vweaver %s\n", VW_VERSION);
@@ -106,5 +120,6 @@ int main(int argc, char** argv) {
     if (int status = startup_lookup(name, installed); status >= 0) return status;
     args.push_back(nullptr);
     install_subsystems();
+    if (check) return check_application(int(args.size()) - 1, args.data());
     return vw_main(int(args.size()) - 1, args.data());
 }
