@@ -111,10 +111,17 @@ TEST_P(Keys, EditTheLineBeforeItRuns) {
     const KeysCase& c = GetParam();
     Terminal t;
     open(t, "off");
-    for (const char* l : c.lines) line(t, l);
-    // The result appears once for the last line (twice after a recall).
-    std::string tail = t.seen.substr(t.seen.rfind(PROMPT, t.seen.rfind(PROMPT) - 1));
-    EXPECT_NE(tail.find(c.shown), std::string::npos) << t.seen;
+    for (size_t i = 0; i + 1 < c.lines.size(); ++i) line(t, c.lines[i]);
+    // The last line's result appears once more (the search draws the prompt
+    // again as it goes, so the prompts do not tell when the line ran); then
+    // the next prompt.
+    int shown = count_of(t.seen, c.shown);
+    t.type(std::string(c.lines.back()) + "\r");
+    ASSERT_TRUE(t.wait_for(c.shown, shown + 1)) << t.seen;
+    if (t.seen.rfind(PROMPT) < t.seen.rfind(c.shown)) {
+        ASSERT_TRUE(t.wait_for(PROMPT, count_of(t.seen, PROMPT) + 1)) << t.seen;
+    }
+    ASSERT_TRUE(t.editing());
     EXPECT_EQ(t.seen.find("Aborted"), std::string::npos) << t.seen;
     close(t);
 }
