@@ -21,10 +21,36 @@ variable gap                     \ blank rows owed before the next block
 : block    ( -- )          gap @ row +!  0 gap ! ;     \ pay the blank rows owed
 : page     ( -- )          cls  1 row !  0 gap ! ;
 
+\ Control characters of the document never reach the screen or a pipe:
+\ the C0 controls but the line feed, DEL, and the C1 controls (bytes 128 to
+\ 159 outside a UTF-8 sequence, or U+0080 to U+009F in one) are dropped
+\ from a text before it is laid out; UTF-8 sequences stay whole.
+: byte     ( p -- c )      c@ 255 and ;          \ the byte at p, 0 to 255
+: follow   ( c -- n )      \ continuation bytes after lead byte c; 0: no lead
+  dup 194 < if drop 0 else dup 224 < if drop 1 else
+  dup 240 < if drop 2 else 245 < if 3 else 0 then then then then ;
+: conts?   ( p n -- f )    \ the n (1 to 3) bytes after p continue a sequence
+  1 swap 1+ 1 do over i + byte 192 and 128 = and loop swap drop ;
+: seq      ( p -- n )      \ bytes of the UTF-8 sequence at p; 0: none
+  dup byte follow ?dup if 2dup conts? if swap drop 1+ else drop drop 0 then
+  else drop 0 then ;
+: control? ( c -- f )      dup 32 < over 10 = 0= and  swap 127 = or ;
+: keep     ( p -- n )      \ bytes to keep at p; 0: drop the byte there
+  dup byte control? if drop 0 else
+  dup byte 128 < if drop 1 else
+  dup seq ?dup if  over byte 194 = rot 1+ byte 160 < and if drop 0 then
+  else byte 160 < 0= then then then ;
+: clean    ( addr -- addr )
+  dup dup
+  begin over c@ while
+    over keep ?dup if >r over over r@ cmove  r@ + swap r> + swap
+    else swap 1+ swap then
+  repeat  0 swap c! drop ;
+
 \ Line feeds inside a text become blanks, and blanks and line feeds at its
 \ end are cut off, so that display wraps it as one paragraph.
 : trim     ( addr -- addr )
-  dup dup strlen +
+  clean dup dup strlen +
   begin 2dup < if dup 1- c@ dup 32 = swap 10 = or else 0 then while 1- repeat
   0 swap c! ;
 : unfold   ( addr -- addr )

@@ -205,7 +205,12 @@ variable at_end                  \ 1 at the end of the page
   then
   0 llen !  0 blen !  indent lcol !  -1 wstart !  0 sp ! ;
 
-: put      ( c a -- )      la llen @ + c!  lb llen @ + c!  1 llen +! ;
+\ Every character enters the line here. A control character of the page
+\ (C0, DEL, the bytes 128 to 159 of C1; an escape, a bell ...) is dropped,
+\ so none reaches the screen or a pipe.
+: control? ( c -- f )      255 and  dup 32 <  swap 127 - 33 u< or ;
+: put      ( c a -- )
+  over control? if drop drop else  la llen @ + c!  lb llen @ + c!  1 llen +!  then ;
 
 \ A word that does not fit goes on to the next line; one longer than the
 \ line is broken where the line ends.

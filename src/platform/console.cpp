@@ -336,6 +336,15 @@ void out_putc(int ch) {
 
 void out_puts(const char* s) { out_write(s, std::strlen(s)); }
 
+void out_bell() {
+    Console& c = C();
+    if (!c.stdout_via_model) {
+        out_putc('\a');
+        return;
+    }
+    c.screen.bell();
+}
+
 void out_printf(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);

@@ -25,7 +25,7 @@ void Screen::put(uint8_t c) {
     switch (c) {
     case '\n': line_feed(); return;
     case '\r': x = 1; return;
-    case '\a': if (sink) sink->on_bell(); return;
+    case '\a': return;   // a document's bell rings nothing (Screen::bell does)
     case '\b': if (x > 1) --x; return;
     default: break;
     }
@@ -36,6 +36,10 @@ void Screen::put(uint8_t c) {
         x = 1;
         line_feed();
     }
+}
+
+void Screen::bell() {
+    if (sink) sink->on_bell();
 }
 
 void Screen::tty_put(uint8_t c) {

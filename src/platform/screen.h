@@ -24,7 +24,7 @@ struct ScreenSink {
     virtual void on_clear() = 0;
     /** Row y was cleared from column x to the right edge. */
     virtual void on_clear_eol(int x, int y) = 0;
-    /** A bell character was written. */
+    /** The bell was rung (Screen::bell). */
     virtual void on_bell() = 0;
 };
 
@@ -38,8 +38,14 @@ struct Screen {
     ScreenSink* sink = nullptr;
 
     Screen();
-    /** Writes c with direct-console semantics (LF keeps the column). */
+    /**
+     * Writes c with direct-console semantics (LF keeps the column, CR goes to
+     * column 1, BS one column back). A BEL in text is dropped: text never
+     * rings the bell.
+     */
     void put(uint8_t c);
+    /** Rings the bell (the word emit, given 7). */
+    void bell();
     /** Writes c with teletype semantics ("\n" also returns to column 1, TAB expands). */
     void tty_put(uint8_t c);
     /** Moves the cursor; a position outside the window is ignored. */

@@ -45,12 +45,15 @@ void TermSink::on_char(int x, int y, uint8_t c, bool bold) {
         out += bold ? "\x1b[1m" : "\x1b[22m";
         cur_bold = bold;
     }
+    // No byte of text reaches the terminal as a control character: on a
+    // terminal that does not speak UTF-8 the C0 controls, DEL and the C1
+    // controls (128-159, which such a terminal takes as CSI, OSC ...) are '?'.
     if (c >= 32 && c < 127) {
         out += char(c);
     } else if (utf8) {
         out += cp437_utf8(c);
     } else {
-        out += (c >= 128) ? char(c) : '?';
+        out += c >= 160 ? char(c) : '?';
     }
     ++tx;
     // After the last column the terminal's own wrap state is unreliable.

@@ -4,7 +4,9 @@
 // exactly where the model does. The user's earlier terminal content is kept
 // (no alternate screen). A terminal smaller than 80 x 25 is drawn as far as it
 // reaches. Bytes 1-31, 127 and 128-255 are shown as their code page 437 glyphs
-// when the terminal speaks UTF-8, as on the original console.
+// when the terminal speaks UTF-8; on any other terminal bytes 160-255 are
+// written as they are and the control characters (0-31, 127-159) as '?'. So
+// the only control sequences the terminal receives are the sink's own.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,7 +29,7 @@ struct TermSink : ScreenSink {
     void on_scroll() override;
     void on_clear() override;
     void on_clear_eol(int x, int y) override;
-    void on_bell() override { out += '\a'; }
+    void on_bell() override { out += '\a'; }   // only Screen::bell, from emit
 
     /** Number of model rows the terminal shows. */
     int visible_rows() const { return rows < SCREEN_ROWS ? rows : SCREEN_ROWS; }

@@ -5,6 +5,7 @@
 
 #include "platform/plain_sink.h"
 #include "platform/screen.h"
+#include "platform/term_sink.h"
 #include "unit/support.h"
 
 namespace {
@@ -119,5 +120,49 @@ TEST_P(PlainSinkTest, RendersAsTeletype) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlainSinkTest, ::testing::ValuesIn(plain_cases),
                          CaseNamedBy<&PlainCase::name>());
+
+// What the terminal sink writes for each byte of text, at a position it
+// has just moved to: the byte's glyph, never a control character. LF, CR
+// and BS move the model's cursor and write nothing; BEL rings nothing.
+std::string term_bytes(uint8_t c, bool utf8) {
+    Screen s;
+    TermSink sink(&s, -1);
+    sink.utf8 = utf8;
+    s.sink = &sink;
+    put(s, "a");
+    sink.out.clear();
+    s.put(c);
+    return sink.out;
+}
+
+TEST(TermSink, WritesNoControlCharacterOfText) {
+    for (int c = 0; c < 256; ++c) {
+        SCOPED_TRACE(c);
+        std::string utf8 = term_bytes(uint8_t(c), true), bytes = term_bytes(uint8_t(c), false);
+        if (c == '\n' || c == '\r' || c == '\b' || c == '\a') {
+            EXPECT_EQ(utf8, "");
+            EXPECT_EQ(bytes, "");
+        } else if (c >= 32 && c < 127) {
+            EXPECT_EQ(utf8, std::string(1, char(c)));
+            EXPECT_EQ(bytes, utf8);
+        } else {
+            EXPECT_EQ(utf8, cp437_utf8(uint8_t(c)));
+            // On a terminal of another charset: C0, DEL and C1 (which it would
+            // take as CSI, OSC ...) are '?', the rest the byte itself.
+            EXPECT_EQ(bytes, c >= 160 ? std::string(1, char(c)) : "?");
+        }
+    }
+}
+
+TEST(TermSink, RingsTheBellOnlyWhenAsked) {
+    Screen s;
+    TermSink sink(&s, -1);
+    s.sink = &sink;
+    put(s, "a\ab", true);
+    EXPECT_EQ(sink.out.find('\a'), std::string::npos);
+    EXPECT_EQ(s.at(2, 1), 'b') << "a bell in text takes no cell";
+    s.bell();
+    EXPECT_EQ(sink.out.back(), '\a');
+}
 
 }  // namespace
