@@ -39,6 +39,9 @@ Console& C() {
     return c;
 }
 
+// Rows and columns a cursor-position answer may name.
+constexpr int MAX_ANSWER = 9999;
+
 // Asks the terminal where its cursor is. Returns false when nothing answers.
 bool query_cursor(int fd, int* col, int* row) {
     struct termios raw = C().saved;
@@ -58,7 +61,10 @@ bool query_cursor(int fd, int* col, int* row) {
         }
         buf[n] = 0;
         const char* esc = std::strrchr(buf, '\x1b');
-        ok = esc && std::sscanf(esc, "\x1b[%d;%dR", row, col) == 2;
+        // The answer is the terminal's, not trusted: a position no terminal
+        // has (0, negative, absurdly far) counts as no answer.
+        ok = esc && std::sscanf(esc, "\x1b[%d;%dR", row, col) == 2 && *row >= 1 &&
+             *row <= MAX_ANSWER && *col >= 1 && *col <= MAX_ANSWER;
     }
     tcsetattr(fd, TCSANOW, &C().saved);
     return ok;

@@ -18,6 +18,7 @@ class Terminal {
 public:
     std::string seen;            // everything the program wrote
     struct termios initial {};   // the mode the terminal starts in
+    std::string cursor_answer = "\x1b[1;1R";   // what a cursor-position query gets
 
     Terminal() = default;
     Terminal(const Terminal&) = delete;

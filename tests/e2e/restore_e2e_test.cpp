@@ -145,6 +145,25 @@ TEST_P(TerminalGivenBack, WhenTheProgramEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, TerminalGivenBack, ::testing::ValuesIn(ends), CaseName());
 
+// The terminal's answer to the cursor query is not trusted: a position no
+// terminal has is taken as no answer (the screen cleared and homed), and
+// the program starts as always.
+TEST_F(TerminalGivenBack, AnAbsurdCursorAnswerIsNoAnswer) {
+    for (const char* answer : {"\x1b[-5;-7R", "\x1b[0;0R", "\x1b[2000000000;3R", "\x1b[99999;1R",
+                               "\x1b[3;2147483647R"}) {
+        SCOPED_TRACE(answer + 1);
+        Terminal t;
+        t.cursor_answer = answer;
+        ASSERT_TRUE(t.start(dir, env())) << "no pseudo-terminal";
+        ASSERT_TRUE(t.wait_for(PROMPT, 2)) << t.seen;
+        EXPECT_NE(t.seen.find("\x1b[H\x1b[2J"), std::string::npos) << "cleared and homed";
+        run_line(t, "1000 7 + .");
+        EXPECT_NE(t.seen.find("1007 "), std::string::npos) << t.seen;
+        t.type("bye\r");
+        EXPECT_EQ(t.finish(), 0);
+    }
+}
+
 // A signal ignored when the program starts (nohup, a background job) stays
 // ignored: the program goes on, with its terminal as it was.
 TEST_F(TerminalGivenBack, NotWhenASignalIgnoredAtStartArrives) {
