@@ -2,6 +2,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/app_words.h"
 #include "core/dict.h"
 #include "core/inner.h"
 #include "core/outer.h"
@@ -87,6 +88,7 @@ void sviewer() {
     std::unique_ptr<OuterRun> outer = V.fd_in ? save_outer() : nullptr;
     V.fd_in = doc;
     ++V.depth;
+    app_words_at_viewer_start();
     st(da::THIS_FIELD, int32_t(da::KB_BUFF));
     while (next_token()) {
         exec_cmd(V.token_buf);

@@ -20,9 +20,17 @@ constexpr Addr TEXT = da::HEAP_START + 0x200000;
 
 Screen& screen() { return console_screen(); }
 
-// Row y of the screen without its trailing blanks.
+// Row y of the screen without its trailing blanks: its bytes, or, with
+// UTF-8 text, its characters in UTF-8 (the second half of a wide one left out).
 std::string row(int y) {
-    std::string s(reinterpret_cast<const char*>(screen().chars[y - 1]), SCREEN_COLS);
+    std::string s;
+    for (int x = 1; x <= screen().cols; ++x) {
+        const Cell& c = screen().cell(x, y);
+        if (!screen().utf8)
+            s += char(c.ch);
+        else if (!c.tail)
+            utf8_append(s, c.ch);
+    }
     return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
@@ -106,8 +114,8 @@ protected:
     // The columns of row y written in high intensity.
     std::string bold_cols(int y) {
         std::string s;
-        for (int x = 1; x <= SCREEN_COLS; ++x)
-            if (screen().bold_at[y - 1][x - 1]) s += std::to_string(x) + " ";
+        for (int x = 1; x <= screen().cols; ++x)
+            if (screen().cell(x, y).bold) s += std::to_string(x) + " ";
         return s;
     }
     void highlight(const char* pattern, const std::string& text, int right = 80) {
