@@ -367,7 +367,8 @@ void console_note_echo(const char* text, size_t n) {
 void con_putc(int ch) { C().screen.put(uint8_t(ch)); }
 
 void con_write(const char* s, size_t n) {
-    for (size_t i = 0; i < n; ++i) C().screen.put(uint8_t(s[i]));
+    Screen& screen = C().screen;
+    for (size_t i = 0; i < n; ++i) screen.put(uint8_t(s[i]));
 }
 
 void con_puts(const char* s) { con_write(s, std::strlen(s)); }
@@ -405,7 +406,8 @@ void out_write(const char* s, size_t n) {
         if (std::fwrite(s, 1, n, stdout) != n) console_output_error(errno);
         return;
     }
-    for (size_t i = 0; i < n; ++i) c.screen.tty_put(uint8_t(s[i]));
+    Screen& screen = c.screen;
+    for (size_t i = 0; i < n; ++i) screen.tty_put(uint8_t(s[i]));
 }
 
 void out_putc(int ch) {

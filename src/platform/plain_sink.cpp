@@ -9,7 +9,14 @@
 // output (an endless loop printing) never piles up in memory.
 constexpr size_t FLUSH_AT = 8192;
 
-void PlainSink::on_char(int x, int y, uint32_t ch, int width, bool) {
+void PlainSink::on_char(int x, int y, uint32_t ch, bool) {
+    move_to(x, screen->scrolled + uint64_t(y));
+    glyph_bytes(out, ch, 1, screen->utf8, GlyphTarget::Stream);
+    col = x + 1;
+    if (out.size() >= FLUSH_AT) write_out();
+}
+
+void PlainSink::on_glyph(int x, int y, uint32_t ch, int width, bool) {
     uint64_t target = screen->scrolled + uint64_t(y);
     if (width == 0) {
         // A zero-width character follows the character at x, when the

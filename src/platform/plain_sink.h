@@ -24,7 +24,8 @@ struct PlainSink : ScreenSink {
 
     explicit PlainSink(const Screen* s) : screen(s) {}
     // ScreenSink: only characters write anything.
-    void on_char(int x, int y, uint32_t ch, int width, bool bold) override;
+    void on_char(int x, int y, uint32_t ch, bool bold) override;
+    void on_glyph(int x, int y, uint32_t ch, int width, bool bold) override;
     void on_scroll() override {}
     void on_clear() override {}
     void on_clear_eol(int, int) override {}

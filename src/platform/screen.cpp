@@ -3,15 +3,44 @@
 
 #include <algorithm>
 
-Screen::Screen() : cells(size_t(SCREEN_COLS) * SCREEN_ROWS) {}
+Screen::Screen() : cells(size_t(SCREEN_COLS) * SCREEN_ROWS) { index_lines(); }
+
+Screen& Screen::operator=(const Screen& other) {
+    if (this == &other) return *this;
+    cols = other.cols;
+    rows = other.rows;
+    cells.assign(size_t(cols) * size_t(rows), Cell());
+    index_lines();
+    for (size_t r = 0; r < size_t(rows); ++r)
+        std::copy(other.lines[r], other.lines[r] + cols, lines[r]);
+    x = other.x;
+    y = other.y;
+    bold = other.bold;
+    utf8 = other.utf8;
+    scrolled = other.scrolled;
+    sink = other.sink;
+    decoder = other.decoder;
+    joined_x = other.joined_x;
+    joined_y = other.joined_y;
+    return *this;
+}
+
+void Screen::index_lines() {
+    blank_row.assign(size_t(cols), Cell());
+    lines.resize(size_t(rows));
+    for (int r = 0; r < rows; ++r) lines[size_t(r)] = cells.data() + size_t(r) * size_t(cols);
+}
 
 void Screen::line_feed() {
     if (y < rows) {
         ++y;
         return;
     }
-    std::move(cells.begin() + cols, cells.end(), cells.begin());
-    std::fill(cells.end() - cols, cells.end(), Cell());
+    // The top row's cells become the bottom row, blank.
+    Cell* top = lines[0];
+    std::move(lines.begin() + 1, lines.end(), lines.begin());
+    lines.back() = top;
+    std::copy(blank_row.begin(), blank_row.end(), top);
     ++scrolled;
     if (sink) sink->on_scroll();
 }
@@ -43,17 +72,19 @@ void Screen::store(uint32_t ch, int width) {
     c.wide = width == 2;
     c.tail = false;
     if (width == 2) cell(last, y) = Cell{' ', bold, false, true};
-    if (sink) sink->on_char(x, y, ch, width, bold);
+    if (sink) width == 1 ? sink->on_char(x, y, ch, bold) : sink->on_glyph(x, y, ch, width, bold);
     if (orphan) blank(last + 1);
     joined_x = x;
     joined_y = y;
     x += width;
-    if (x > cols) {
-        x = 1;
-        uint64_t before = scrolled;
-        line_feed();
-        if (scrolled != before) --joined_y;
-    }
+    if (x > cols) wrap();
+}
+
+void Screen::wrap() {
+    x = 1;
+    uint64_t before = scrolled;
+    line_feed();
+    if (scrolled != before) --joined_y;   // the character just written moved up
 }
 
 void Screen::put_utf8(uint8_t c) {
@@ -71,7 +102,7 @@ void Screen::put_char(uint32_t ch) {
         // A combining mark joins the character written just before it; with
         // none (the cursor moved since), it joins a blank of its own.
         if (joined_x == 0 || joined_y < 1) store(' ', 1);
-        if (sink) sink->on_char(joined_x, joined_y, ch, 0, bold);
+        if (sink) sink->on_glyph(joined_x, joined_y, ch, 0, bold);
         return;
     }
     if (width == 2 && x == cols) {
@@ -106,6 +137,7 @@ void Screen::gotoxy(int col, int row) {
 void Screen::clrscr() {
     decoder.cut();
     std::fill(cells.begin(), cells.end(), Cell());
+    index_lines();
     joined_x = 0;
     x = y = 1;
     if (sink) sink->on_clear();
@@ -115,8 +147,7 @@ void Screen::clreol() {
     cut_sequence();
     joined_x = 0;
     if (cell(x, y).tail) blank(x - 1);
-    auto from = cells.begin() + (long(y - 1) * cols + (x - 1));
-    std::fill(from, cells.begin() + long(y) * cols, Cell());
+    std::fill(&cell(x, y), lines[size_t(y - 1)] + cols, Cell());
     if (sink) sink->on_clear_eol(x, y);
 }
 
@@ -125,14 +156,15 @@ void Screen::resize(int new_cols, int new_rows) {
     std::vector<Cell> grown(size_t(new_cols) * size_t(new_rows));
     int keep_cols = std::min(cols, new_cols), keep_rows = std::min(rows, new_rows);
     for (int r = 0; r < keep_rows; ++r) {
-        auto from = cells.begin() + long(r) * cols;
-        std::copy(from, from + keep_cols, grown.begin() + long(r) * new_cols);
-        Cell& last = grown[size_t(r) * size_t(new_cols) + size_t(keep_cols - 1)];
+        Cell* to = grown.data() + size_t(r) * size_t(new_cols);
+        std::copy(lines[size_t(r)], lines[size_t(r)] + keep_cols, to);
+        Cell& last = to[keep_cols - 1];
         if (last.wide) last = Cell{' ', last.bold, false, false};   // its tail was cut off
     }
     cells.swap(grown);
     cols = new_cols;
     rows = new_rows;
+    index_lines();
     x = std::min(x, cols);
     y = std::min(y, rows);
     joined_x = 0;

@@ -28,11 +28,16 @@ struct ScreenSink {
     virtual ~ScreenSink() = default;
     /**
      * Character ch (a byte of legacy text, or a code point of UTF-8 text)
-     * was stored at column x, row y, taking width columns (1 or 2), with
-     * the given intensity. Width 0: a zero-width character joined the
-     * character stored at column x (that character is at(x, y)).
+     * was stored at column x, row y, one column wide, with the given
+     * intensity.
      */
-    virtual void on_char(int x, int y, uint32_t ch, int width, bool bold) = 0;
+    virtual void on_char(int x, int y, uint32_t ch, bool bold) = 0;
+    /**
+     * A character of UTF-8 text that is not one column wide: width 2, it
+     * was stored at columns x and x + 1; width 0, it joined the character
+     * stored at column x (at(x, y)).
+     */
+    virtual void on_glyph(int x, int y, uint32_t ch, int width, bool bold) = 0;
     /** The whole screen moved up one row (the model counts it in `scrolled`). */
     virtual void on_scroll() = 0;
     /** The whole screen was cleared. */
@@ -54,7 +59,9 @@ struct Cell {
 /** The screen model: characters, intensities, cursor, current intensity. */
 struct Screen {
     int cols = SCREEN_COLS, rows = SCREEN_ROWS;
-    std::vector<Cell> cells;  // rows x cols, row by row
+    std::vector<Cell> cells;  // rows x cols, a row at a time
+    std::vector<Cell*> lines; // row y's cells at lines[y - 1]: a scroll turns the table
+    std::vector<Cell> blank_row;   // cols blank cells, copied over a row that scrolls in
     int x = 1, y = 1;         // cursor, 1-based
     bool bold = false;        // current text attribute: high intensity?
     bool utf8 = false;        // text is UTF-8 (the application defines utf8_text)
@@ -65,6 +72,8 @@ struct Screen {
     int joined_y = 0;         // stayed behind it: a zero-width character joins it
 
     Screen();
+    Screen(const Screen& other) { *this = other; }
+    Screen& operator=(const Screen& other);
     /** Writes c with direct-console semantics (LF keeps the column). */
     void put(uint8_t c) {
         if (utf8 && (c >= 0x80 || decoder.pending())) {
@@ -72,7 +81,18 @@ struct Screen {
             return;
         }
         if (c < 32 && control(c)) return;
-        store(c, 1);
+        Cell& cl = lines[size_t(y - 1)][x - 1];
+        if (cl.wide | cl.tail) {
+            store(c, 1);
+            return;
+        }
+        // The common case, a byte into a cell of one column.
+        cl.ch = c;
+        cl.bold = bold;
+        if (sink) sink->on_char(x, y, c, bold);
+        joined_x = x;
+        joined_y = y;
+        if (++x > cols) wrap();
     }
     /** Writes c with teletype semantics ("\n" also returns to column 1, TAB expands). */
     void tty_put(uint8_t c);
@@ -90,18 +110,20 @@ struct Screen {
      */
     void resize(int new_cols, int new_rows);
     /** The cell at column col, row row (1-based). */
-    Cell& cell(int col, int row) { return cells[size_t(row - 1) * size_t(cols) + size_t(col - 1)]; }
-    const Cell& cell(int col, int row) const {
-        return cells[size_t(row - 1) * size_t(cols) + size_t(col - 1)];
-    }
+    Cell& cell(int col, int row) { return lines[size_t(row - 1)][col - 1]; }
+    const Cell& cell(int col, int row) const { return lines[size_t(row - 1)][col - 1]; }
     /** Character at column col, row row (1-based), for tests. */
     uint32_t at(int col, int row) const { return cell(col, row).ch; }
 
 private:
+    /** Points lines at the rows of cells in order. */
+    void index_lines();
     /** Acts on control character c; false when c is stored like any character. */
     bool control(uint8_t c);
     /** Stores ch at the cursor, width columns wide (1 or 2), and moves past it. */
     void store(uint32_t ch, int width);
+    /** After the last column: column 1 of the next row, scrolling at the bottom. */
+    void wrap();
     /** Takes a byte of UTF-8 text. */
     void put_utf8(uint8_t c);
     /** Places a decoded character of UTF-8 text. */

@@ -15,30 +15,37 @@ void TermSink::move(int x, int y) {
     last_x = 0;
 }
 
-void TermSink::on_char(int x, int y, uint32_t ch, int width, bool bold) {
-    const Screen& s = *screen;
-    if (width == 0) {
-        // A zero-width character goes right after the character at x; when
-        // something else was drawn since, that character is drawn again.
-        const Cell& base = s.cell(x, y);
-        if (last_x != x || last_y != y) on_char(x, y, base.ch, base.wide ? 2 : 1, base.bold);
-        if (last_x != x || last_y != y) return;   // not shown on this terminal
-    } else {
-        if (x + width - 1 > cols || y > visible_rows()) return;
-        if (!known || tx != x || ty != y) move(x, y);
-    }
+void TermSink::draw(int x, int y, uint32_t ch, int width, bool bold) {
+    if (x + width - 1 > cols || y > visible_rows()) return;
+    if (!known || tx != x || ty != y) move(x, y);
     if (bold != cur_bold) {
         out += bold ? "\x1b[1m" : "\x1b[22m";
         cur_bold = bold;
     }
-    glyph_bytes(out, ch, width, s.utf8, utf8 ? GlyphTarget::Utf8Terminal : GlyphTarget::ByteTerminal);
-    if (width == 0) return;
+    glyph_bytes(out, ch, width, screen->utf8, utf8 ? GlyphTarget::Utf8Terminal : GlyphTarget::ByteTerminal);
     last_x = x;
     last_y = y;
     tx += width;
     // After the last column the terminal's own wrap state is unreliable.
     if (x + width - 1 >= cols) known = false;
     if (out.size() > 8192) write_out();
+}
+
+void TermSink::on_glyph(int x, int y, uint32_t ch, int width, bool bold) {
+    if (width) {
+        draw(x, y, ch, width, bold);
+        return;
+    }
+    // A zero-width character goes right after the character at x; when
+    // something else was drawn since, that character is drawn again.
+    const Cell& base = screen->cell(x, y);
+    if (last_x != x || last_y != y) draw(x, y, base.ch, base.wide ? 2 : 1, base.bold);
+    if (last_x != x || last_y != y) return;   // not shown on this terminal
+    if (bold != cur_bold) {
+        out += bold ? "\x1b[1m" : "\x1b[22m";
+        cur_bold = bold;
+    }
+    glyph_bytes(out, ch, 0, screen->utf8, utf8 ? GlyphTarget::Utf8Terminal : GlyphTarget::ByteTerminal);
 }
 
 void TermSink::on_scroll() {

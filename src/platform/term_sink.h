@@ -25,7 +25,8 @@ struct TermSink : ScreenSink {
 
     TermSink(const Screen* s, int terminal_fd) : screen(s), fd(terminal_fd) {}
     // ScreenSink: each change drawn with ANSI sequences, kept in `out` until sync.
-    void on_char(int x, int y, uint32_t ch, int width, bool bold) override;
+    void on_char(int x, int y, uint32_t ch, bool bold) override { draw(x, y, ch, 1, bold); }
+    void on_glyph(int x, int y, uint32_t ch, int width, bool bold) override;
     void on_scroll() override;
     void on_clear() override;
     void on_clear_eol(int x, int y) override;
@@ -46,6 +47,8 @@ struct TermSink : ScreenSink {
         known = false;
         last_x = 0;
     }
+    /** Draws ch, width columns wide (1 or 2), at (x, y). */
+    void draw(int x, int y, uint32_t ch, int width, bool bold);
     /** Appends "cursor to (x, y)". */
     void move(int x, int y);
 };
