@@ -191,7 +191,7 @@ void glyph_bytes_rest(std::string& out, uint32_t ch, int width, bool utf8_text, 
     }
     if (ch < 0xA0) ch = REPLACEMENT_CHAR;   // C1 controls are no text
     if (to == GlyphTarget::ByteTerminal) {
-        transliterate(out, ch, width < 1 ? 1 : width);
+        if (width > 0) transliterate(out, ch, width);   // a combining mark's accent is dropped
         return;
     }
     utf8_append(out, ch);
