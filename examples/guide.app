@@ -136,7 +136,8 @@ variable mid                     \ 1 while a section goes on past the screen
 : status   ( -- )
   1 srows @ gotoxy  bold_on  status_text  keys count type  bold_off ;
 
-: get_key  ( -- k )   key dup 0= if drop key 256 + then ;
+\ A resize met by the search's own key wait leaves its 127 without the 0.
+: get_key  ( -- k )   key dup 0= if drop key 256 + then  dup 127 = if drop 383 then ;
 
 : quit     ( -- )     stream @ 0= if cls then  #tib >in !  bye ;
 : forward  ( -- )     at_end @ if quit then  next_mark ;
