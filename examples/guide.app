@@ -144,7 +144,7 @@ variable mid                     \ 1 while a section goes on past the screen
 \ The document goes back to the start of section s. Within a section the
 \ rest of its line is dropped and the element under way draws no more.
 : restart  ( s -- )
-  next_mark seek_mark  mid @ if #tib >in !  1 abandon ! then ;
+  dup section !  next_mark seek_mark  mid @ if #tib >in !  1 abandon ! then ;
 \ A resize: the section on the screen again, from the line that was first.
 : resized  ( -- )     first_e @ goal_e !  first_o @ goal_o !  section @ restart ;
 \ A search from within a section: simple_find puts the document at the
@@ -154,6 +154,7 @@ variable mid                     \ 1 while a section goes on past the screen
   next_mark 1 srows @ simple_find
   mid @ if  #tib >in !  1 abandon !
     curr_cit @ section @ 1+ < if next_mark section @ seek_mark then
+    curr_cit @ 1- section !
   then ;
 
 \ The keys, grouped by what they do.
