@@ -4,6 +4,8 @@
 //   vweaver --installed [NAME [DOCUMENT]]
 //   vweaver --check NAME [DOCUMENT]
 //   vweaver --help | --version
+// Options may stand anywhere before "--"; --size COLSxROWS gives the
+// window's size to applications that ask for it.
 // With NAME, the start-up script is NAME.app (or its sealed copy NAME.bin)
 // and the document NAME.sgm, or DOCUMENT when it is given; without NAME, the
 // start-up script is calc.app. With --installed it is taken from the
@@ -17,7 +19,9 @@
 #include "check.h"
 #include "core/outer.h"
 #include "io/sources.h"
+#include "platform/console.h"
 #include "platform/process.h"
+#include "platform/screen.h"
 #include "subsystems.h"
 
 namespace {
@@ -62,6 +66,10 @@ void usage() {
         "                   1 otherwise\n"
         "  -h, --help       show this help and exit\n"
         "  -V, --version    show the version and exit\n"
+        "  --size COLSxROWS\n"
+        "                   the window's size for applications that ask for it\n"
+        "                   (window_size), from 40x10 to 1000x1000; without it the\n"
+        "                   terminal's size, or 80x25 through pipes\n"
         "  --               end of options (a NAME may then begin with '-')\n"
         "\n"
         "Keys of the bundled reader applications (guide, html):\n"
@@ -75,6 +83,13 @@ void usage() {
         "VWEAVER_HISTORY=off keeps no file, VWEAVER_HISTORY=FILE names another.\n"
         "See vweaver(1).\n",
         dir, installed ? "" : " (not installed)");
+}
+
+// Reads "COLSxROWS" within the sizes the console takes.
+bool parse_size(const char* text, int* cols, int* rows) {
+    char rest;
+    if (std::sscanf(text, "%dx%d%c", cols, rows, &rest) != 2) return false;
+    return *cols >= MIN_COLS && *cols <= MAX_COLS && *rows >= MIN_ROWS && *rows <= MAX_ROWS;
 }
 
 }  // namespace
@@ -107,6 +122,18 @@ int main(int argc, char** argv) {
         }
         if (std::strcmp(a, "--installed") == 0 || std::strcmp(a, "-i") == 0) {
             installed = true;
+            continue;
+        }
+        if (std::strcmp(a, "--size") == 0 || std::strncmp(a, "--size=", 7) == 0) {
+            const char* size = a[6] == '=' ? a + 7 : (i + 1 < argc ? argv[++i] : "");
+            int cols, rows;
+            if (!parse_size(size, &cols, &rows)) {
+                std::fprintf(stderr,
+                             "vweaver: --size wants COLSxROWS, from %dx%d to %dx%d, not '%s'\n",
+                             MIN_COLS, MIN_ROWS, MAX_COLS, MAX_ROWS, size);
+                return 2;
+            }
+            console_fix_size(cols, rows);
             continue;
         }
         std::fprintf(stderr,

@@ -1,4 +1,5 @@
 // bind.cpp - the interpreter core's words: one row per word (registry.h).
+#include "core/app_words.h"
 #include "core/dict.h"
 #include "core/engine.h"
 #include "core/hot.h"
@@ -50,4 +51,7 @@ const WordRow core_words[] = {
 
 }  // namespace
 
-void install_core() { add_words(core_words); }
+void install_core() {
+    add_words(core_words);
+    on_cold(app_words_recheck);   // a new dictionary has none of the application's words
+}

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/app_words.h"
 #include "core/dict_index.h"
 #include "core/outer.h"
 #include "core/state.h"
@@ -35,7 +36,7 @@ Addr CreateNFA(const char* name) {
 void Create() {
     Addr e = heap_alloc_or_exit(ENTRY_SIZE, BlockKind::Entry, "Create 1");
     char name[128];
-    counted_text(da::PAD, name);
+    int len = counted_text(da::PAD, name);
     if (prim_find() == 1) out_printf("%s: Word redefined...\n", name);
     Addr nf = CreateNFA(name);
     st(e + CFA, C_do_variable);
@@ -44,6 +45,7 @@ void Create() {
     st(e + LFA, int32_t(vm.DP));
     vm.DP = e;
     index_add(e);
+    app_word_made(name, len);
 }
 
 void name_to_pad(const char* name) {
@@ -225,9 +227,10 @@ void forget() {
     char top[128];
     while (std::strcmp(entry_name(vm.DP, top, sizeof top), name) != 0) {
         forget_word(vm.DP);
-        if (vm.ABORT_FLAG) return;
+        if (vm.ABORT_FLAG) break;
     }
-    forget_word(vm.DP);
+    if (!vm.ABORT_FLAG) forget_word(vm.DP);
+    app_words_recheck();
 }
 
 void complete_word(const std::string& prefix, std::vector<std::string>* out) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/app_words.h"
 #include "core/dict.h"
 #include "core/dict_index.h"
 #include "core/engine.h"
@@ -394,6 +395,13 @@ int read_stdin() {
 
 int32_t read_key() {
     int c = kbd_read_key();
+    if (c == KBD_RESIZE) {
+        // The window's size changed: the application is told, and its key
+        // read gets the resize key, 0 and then SCAN_RESIZE.
+        app_window_resized();
+        kbd_push_scan(SCAN_RESIZE);
+        return 0;
+    }
     // Ctrl-C: the interpreter is already unwinding; the key is no key.
     if (c == KBD_INTR) return 0;
     if (c == KBD_EOF || c == 255) {

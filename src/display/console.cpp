@@ -15,8 +15,9 @@ void VW_wherex() { pushsp(con_wherex()); }
 void prim_gotoxy() {
     int y = int16_t(popsp());
     int x = int16_t(popsp());
-    if (y > SCREEN_ROWS) y = SCREEN_ROWS;
-    if (x > SCREEN_COLS) x = SCREEN_COLS - 1;   // 79, as the console routine always did
+    const Screen& s = console_screen();
+    if (y > s.rows) y = s.rows;
+    if (x > s.cols) x = s.cols - 1;   // 79 at 80 columns, as the console routine always did
     con_gotoxy(x, y);
 }
 

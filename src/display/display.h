@@ -9,7 +9,9 @@
 //
 // Every routine is a word-shaped function: no arguments, operands on the
 // parameter stack. Positions are console columns and rows counted from 1;
-// the console ignores a position outside its 80 x 25 window.
+// the console ignores a position outside its window (80 x 25 unless the
+// application asks for its window's size). With UTF-8 text, lengths are
+// measured in columns (platform/glyph.h), never in bytes.
 #pragma once
 
 #include "core/state.h"
@@ -53,8 +55,9 @@ void VW_wherey();
 void VW_wherex();
 /**
  * Default of gotoxy_vect ( x y -- ): the low 16 bits of each, signed; a row
- * above 25 becomes 25, a column above 80 becomes 79; nothing is clamped from
- * below (the console ignores such a position).
+ * below the last (25) becomes the last, a column beyond the last (80)
+ * becomes the last but one (79); nothing is clamped from below (the
+ * console ignores such a position).
  */
 void prim_gotoxy();
 /** "prints" ( caddr -- ): the counted string through type_vect, its length byte signed. */

@@ -32,6 +32,9 @@ struct Console {
     bool have_saved = false;
     char region[32] = "";           // the scroll-region sequence, for signal handlers
     int out_error = 0;              // errno of the first failed write to stdout
+    int fixed_cols = 0;             // the window's size given with --size (0: none)
+    int fixed_rows = 0;
+    bool follow = false;            // the application is told the window's size
 };
 
 Console& C() {
@@ -81,18 +84,27 @@ void read_size(Console& c) {
     std::snprintf(c.region, sizeof c.region, "\x1b[1;%dr", t.visible_rows());
 }
 
+// Puts the notice that the terminal is smaller than the console into the model.
+void notice_small(Console& c, int cols, int rows) {
+    char msg[160];
+    std::snprintf(msg, sizeof msg, "Terminal is %dx%d, smaller than %dx%d.\n", c.term->cols,
+                  c.term->rows, cols, rows);
+    for (const char* p = msg; *p; ++p) c.screen.tty_put(uint8_t(*p));
+}
+
 // Puts the model's cursor where the terminal's is; a cursor below the
 // model's last row is brought up to it by scrolling the terminal.
 void take_cursor(Console& c, int col, int row) {
     TermSink& t = *c.term;
-    if (row > SCREEN_ROWS) {
+    Screen& s = c.screen;
+    if (row > s.rows) {
         t.out += "\x1b[r";   // scroll the whole terminal, not the model's region
         t.move(1, t.rows);
-        t.out.append(size_t(row - SCREEN_ROWS), '\n');
-        row = SCREEN_ROWS;
+        t.out.append(size_t(row - s.rows), '\n');
+        row = s.rows;
     }
-    c.screen.x = col > SCREEN_COLS ? SCREEN_COLS : col;
-    c.screen.y = row;
+    s.x = col > s.cols ? s.cols : col;
+    s.y = row;
 }
 
 void setup_terminal(int fd) {
@@ -111,13 +123,7 @@ void setup_terminal(int fd) {
     take_cursor(c, col, row);
     c.screen.sink = &t;
     t.enter();
-    if (t.cols < SCREEN_COLS || t.rows < SCREEN_ROWS) {
-        char msg[160];
-        std::snprintf(msg, sizeof msg,
-                      "Terminal is %dx%d, smaller than 80x25.\n",
-                      t.cols, t.rows);
-        for (const char* p = msg; *p; ++p) c.screen.tty_put(uint8_t(*p));
-    }
+    if (t.cols < SCREEN_COLS || t.rows < SCREEN_ROWS) notice_small(c, SCREEN_COLS, SCREEN_ROWS);
 }
 
 void flush_plain() {
@@ -154,14 +160,17 @@ void console_init() {
 void console_reset() {
     Console& c = C();
     ScreenSink* sink = c.screen.sink;
+    int rows = c.screen.rows;
     c.screen = Screen();
     c.screen.sink = sink;
+    c.follow = false;
+    if (c.term && rows != c.screen.rows) c.term->enter();   // the scroll region of 25 rows again
     if (c.plain) {
         c.plain->line = 1;
         c.plain->col = 1;
     }
     if (c.term) {
-        c.term->known = false;
+        c.term->forget_cursor();
         c.term->cur_bold = !c.screen.bold;   // forces the attribute out again
     }
 }
@@ -242,7 +251,7 @@ void console_signal_continue() {
     r = ::write(c.term->fd, c.region, std::strlen(c.region));
     r = ::write(c.term->fd, "\x1b" "8", 2);
     (void)r;
-    c.term->known = false;
+    c.term->forget_cursor();
     c.term->cur_bold = !c.screen.bold;   // forces the attribute out again
 }
 
@@ -251,6 +260,61 @@ void console_resized() {
     if (!c.term) return;
     read_size(c);
     c.term->enter();
+}
+
+void console_set_utf8(bool on) {
+    Screen& s = C().screen;
+    if (s.utf8 == on) return;
+    s.decoder.cut();
+    s.utf8 = on;
+}
+
+bool console_utf8() { return C().screen.utf8; }
+
+void console_fix_size(int cols, int rows) {
+    Console& c = C();
+    c.fixed_cols = cols;
+    c.fixed_rows = rows;
+}
+
+void console_window_size(int* cols, int* rows) {
+    Console& c = C();
+    int w = SCREEN_COLS, h = SCREEN_ROWS;
+    if (c.fixed_cols) {
+        w = c.fixed_cols;
+        h = c.fixed_rows;
+    } else if (c.term) {
+        w = c.term->cols;
+        h = c.term->rows;
+    }
+    *cols = w < MIN_COLS ? MIN_COLS : w > MAX_COLS ? MAX_COLS : w;
+    *rows = h < MIN_ROWS ? MIN_ROWS : h > MAX_ROWS ? MAX_ROWS : h;
+}
+
+void console_follow_window(bool on) { C().follow = on; }
+
+bool console_window_changed() {
+    Console& c = C();
+    if (!c.follow) return false;
+    int cols, rows;
+    console_window_size(&cols, &rows);
+    return cols != c.screen.cols || rows != c.screen.rows;
+}
+
+void console_take_window() {
+    Console& c = C();
+    int cols = SCREEN_COLS, rows = SCREEN_ROWS;
+    if (c.follow) console_window_size(&cols, &rows);
+    Screen& s = c.screen;
+    if (cols == s.cols && rows == s.rows) return;
+    s.resize(cols, rows);
+    if (c.term) {
+        read_size(c);   // the scroll region follows the model's rows
+        c.term->enter();
+    }
+    s.clrscr();
+    if (c.follow && c.term && !c.fixed_cols && (c.term->cols < MIN_COLS || c.term->rows < MIN_ROWS))
+        notice_small(c, MIN_COLS, MIN_ROWS);
 }
 
 bool console_has_terminal() { return C().term != nullptr; }
@@ -262,31 +326,46 @@ void console_note_echo(const char* text, size_t n) {
     if (!c.term) return;
     // The terminal has already shown these characters, wrapping them at its
     // own width; move the model along without drawing them again. Columns
-    // past the model's 80 (a wider terminal) are not kept.
+    // past the model's (a wider terminal) are not kept.
     Screen& s = c.screen;
     ScreenSink* sink = s.sink;
     s.sink = nullptr;
     int width = c.term->cols;
     int col = s.x;
-    for (size_t i = 0; i < n; ++i) {
-        uint8_t ch = uint8_t(text[i]);
+    for (size_t i = 0; i < n;) {
+        uint32_t ch = uint8_t(text[i]);
+        size_t len = 1;
         if (ch == '\n' || ch == '\r') {
             col = 1;
             if (ch == '\n') s.line_feed();
+            ++i;
             continue;
         }
-        if (col <= SCREEN_COLS) {
-            s.chars[s.y - 1][col - 1] = ch;
-            s.bold_at[s.y - 1][col - 1] = s.bold;
+        int cells = 1;
+        if (s.utf8 && ch >= 0x80) {
+            ch = utf8_next(text + i, n - i, &len);
+            cells = char_columns(ch);
         }
-        if (++col > width) {
+        i += len;
+        if (cells == 0) continue;
+        if (cells == 2 && col == width) {   // a wide character that does not fit goes on below
+            col = 1;
+            s.line_feed();
+        }
+        if (col + cells - 1 <= s.cols) {
+            s.cell(col, s.y) = Cell{ch, s.bold, cells == 2, false};
+            if (cells == 2) s.cell(col + 1, s.y) = Cell{' ', s.bold, false, true};
+        }
+        col += cells;
+        if (col > width) {
             col = 1;
             s.line_feed();
         }
     }
-    s.x = col < SCREEN_COLS ? col : SCREEN_COLS;
+    s.x = col < s.cols ? col : s.cols;
+    s.joined_x = 0;
     s.sink = sink;
-    c.term->known = false;
+    c.term->forget_cursor();
 }
 
 // ---- direct console output --------------------------------------------------
@@ -294,7 +373,8 @@ void console_note_echo(const char* text, size_t n) {
 void con_putc(int ch) { C().screen.put(uint8_t(ch)); }
 
 void con_write(const char* s, size_t n) {
-    for (size_t i = 0; i < n; ++i) C().screen.put(uint8_t(s[i]));
+    Screen& screen = C().screen;
+    for (size_t i = 0; i < n; ++i) screen.put(uint8_t(s[i]));
 }
 
 void con_puts(const char* s) { con_write(s, std::strlen(s)); }
@@ -332,7 +412,8 @@ void out_write(const char* s, size_t n) {
         if (std::fwrite(s, 1, n, stdout) != n) console_output_error(errno);
         return;
     }
-    for (size_t i = 0; i < n; ++i) c.screen.tty_put(uint8_t(s[i]));
+    Screen& screen = c.screen;
+    for (size_t i = 0; i < n; ++i) screen.tty_put(uint8_t(s[i]));
 }
 
 void out_putc(int ch) {

@@ -10,6 +10,10 @@
 //
 // Which sink draws the model: the terminal (stdout if it is one, else
 // /dev/tty), or, with no terminal, a plain teletype rendering on stdout.
+//
+// The model is 80 x 25 and takes bytes as code page 437 characters unless the
+// application asks for UTF-8 text (console_set_utf8) or its window's size
+// (console_follow_window, console_take_window).
 #pragma once
 #include <cstddef>
 #include <string>
@@ -37,6 +41,28 @@ void console_signal_stop();
 void console_signal_continue();
 /** Adapts to a new terminal size (call outside signal handlers). */
 void console_resized();
+/** UTF-8 text (on) or code page 437 bytes (off) from now on; an unfinished sequence is dropped. */
+void console_set_utf8(bool on);
+/** True when the console takes text as UTF-8. */
+bool console_utf8();
+/** Fixes the window's size at cols x rows (--size); resizes of a terminal are then not followed. */
+void console_fix_size(int cols, int rows);
+/**
+ * The window's size, within 40 x 10 and 1000 x 1000: the size fixed with
+ * console_fix_size, else the terminal's, else (no terminal) 80 x 25.
+ */
+void console_window_size(int* cols, int* rows);
+/** Whether the console is told the window's size (the application defines window_size). */
+void console_follow_window(bool on);
+/** True when the console follows the window and their sizes differ (a key read then returns). */
+bool console_window_changed();
+/**
+ * The console takes the window's size (80 x 25 when it does not follow the
+ * window). When that changes it, the model is cleared, the terminal's
+ * scroll region set anew and, for a terminal smaller than 40 x 10, a
+ * one-line notice written.
+ */
+void console_take_window();
 /** True when the model is drawn on a terminal. */
 bool console_has_terminal();
 /** File descriptor of the console's terminal, or -1. */
@@ -62,9 +88,9 @@ void con_puts(const char* s);
 void con_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 /** Moves the cursor to column x, row y (1-based); a position outside the window is ignored. */
 void con_gotoxy(int x, int y);
-/** The cursor's column, 1 to 80. */
+/** The cursor's column, 1 to the console's width. */
 int con_wherex();
-/** The cursor's row, 1 to 25. */
+/** The cursor's row, 1 to the console's height. */
 int con_wherey();
 /** Clears the window and homes the cursor. */
 void con_clrscr();

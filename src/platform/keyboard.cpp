@@ -27,6 +27,7 @@ struct Keyboard {
     bool at_eof = false;
     int pending_scan = -1;           // scan code owed after a 0
     bool raw = false;                // a key read has the terminal in raw mode
+    bool wake_on_resize = false;     // a key read returns when the window's size changes
     bool editor = false;             // prompt lines go through the line editor
     size_t edited_left = 0;          // bytes of a long edited line still unread
     void (*on_resume)() = nullptr;   // the line editor's, after Ctrl-Z and fg
@@ -42,15 +43,18 @@ void set_raw(bool raw);
 // Reads standard input, as read does. A Ctrl-C that came before the wait
 // (while the line editor was drawing the last key, say) is not slept
 // through: Ctrl-C is let in only while waiting, and one already noted makes
-// the read fail with EINTR at once.
+// the read fail with EINTR at once; so does a resize when a key read wakes
+// on it.
 ssize_t wait_and_read(void* at, size_t room) {
     sigset_t intr, old;
     sigemptyset(&intr);
     sigaddset(&intr, SIGINT);
+    sigaddset(&intr, SIGWINCH);
     sigprocmask(SIG_BLOCK, &intr, &old);
     struct pollfd p = {0, POLLIN, 0};
-    int ready = interrupt_pending ? -1 : ppoll(&p, 1, nullptr, &old);
-    int wait_errno = ready < 0 ? (interrupt_pending ? EINTR : errno) : 0;
+    bool noted = interrupt_pending || (K().wake_on_resize && resize_noted());
+    int ready = noted ? -1 : ppoll(&p, 1, nullptr, &old);
+    int wait_errno = ready < 0 ? (noted ? EINTR : errno) : 0;
     sigprocmask(SIG_SETMASK, &old, nullptr);
     if (ready < 0) {
         errno = wait_errno;
@@ -59,7 +63,8 @@ ssize_t wait_and_read(void* at, size_t room) {
     return ::read(0, at, room);
 }
 
-// Fills the buffer with one read. Returns >0 bytes, 0 at end, KBD_INTR.
+// Fills the buffer with one read. Returns >0 bytes, 0 at end, KBD_INTR,
+// KBD_RESIZE (a key read that wakes on a resize).
 int fill(bool canonical) {
     Keyboard& k = K();
     if (k.at_eof) return 0;
@@ -78,6 +83,7 @@ int fill(bool canonical) {
                 if (k.on_resume) k.on_resume();
             }
             console_flush();
+            if (k.wake_on_resize && console_window_changed()) return KBD_RESIZE;
             continue;
         }
         if (n <= 0) {
@@ -107,7 +113,8 @@ void set_raw(bool raw) {
     tcsetattr(0, TCSANOW, &t);
 }
 
-// Next byte, waiting at most ms milliseconds (-1: for ever). -1 when none.
+// Next byte, waiting at most ms milliseconds (-1: for ever). -1 when none;
+// KBD_INTR or KBD_RESIZE when the wait was broken off.
 int byte_within(int ms) {
     Keyboard& k = K();
     if (k.start == k.end) {
@@ -116,7 +123,7 @@ int byte_within(int ms) {
             if (poll(&p, 1, ms) <= 0) return -1;
         }
         int r = fill(false);
-        if (r <= 0) return r == KBD_INTR ? KBD_INTR : -1;
+        if (r <= 0) return r == KBD_INTR || r == KBD_RESIZE ? r : -1;
     }
     return k.buf[k.start++];
 }
@@ -329,20 +336,26 @@ int kbd_read_key() {
         k.pending_scan = -1;
         return s;
     }
+    if (console_window_changed()) return KBD_RESIZE;
+    k.wake_on_resize = true;
+    int result;
     if (!k.tty) {
         int c = byte_within(-1);
-        return c == KBD_INTR ? KBD_INTR : (c < 0 ? KBD_EOF : c);
+        result = c == KBD_INTR || c == KBD_RESIZE ? c : (c < 0 ? KBD_EOF : c);
+        k.wake_on_resize = false;
+        return result;
     }
     set_raw(true);
-    int result;
     for (;;) {
         int c = byte_within(-1);
         if (c < 0) {
-            result = c == KBD_INTR ? KBD_INTR : KBD_EOF;
+            result = c == KBD_INTR || c == KBD_RESIZE ? c : KBD_EOF;
             break;
         }
         if (c == 27) {
+            k.wake_on_resize = false;     // a sequence is read whole
             int scan = decode_escape();
+            k.wake_on_resize = true;
             if (scan == 0) continue;      // a sequence we do not know: skip it
             if (scan < 0) {
                 result = 27;
@@ -355,9 +368,12 @@ int kbd_read_key() {
         result = (c == 127) ? 8 : c;      // Backspace reads as 8, as on the original
         break;
     }
+    k.wake_on_resize = false;
     set_raw(false);
     return result;
 }
+
+void kbd_push_scan(int scan) { K().pending_scan = scan; }
 
 bool kbd_key_waiting() {
     Keyboard& k = K();

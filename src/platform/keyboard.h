@@ -12,11 +12,15 @@
 
 constexpr int KBD_EOF = -1;    // end of input, or a read error
 constexpr int KBD_INTR = -2;   // the read was interrupted by Ctrl-C
+constexpr int KBD_RESIZE = -3; // a key read: the window's size differs from the console's
 
 // Scan codes of the special keys.
 constexpr int SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73, SCAN_LEFT = 75, SCAN_RIGHT = 77,
               SCAN_END = 79, SCAN_DOWN = 80, SCAN_PGDN = 81, SCAN_INS = 82, SCAN_DEL = 83,
               SCAN_F1 = 59;   // F1..F10 are 59..68
+// After a 0, the "key" of a resize: the console has taken a new size (an
+// application that defines window_size).
+constexpr int SCAN_RESIZE = 127;
 
 /** Notes whether standard input is a terminal. */
 void kbd_init();
@@ -43,8 +47,14 @@ int kbd_read_prompted(const char* prompt, char* buf, int cap);
 int kbd_next_byte();
 /** For the line editor: called after the process continues from Ctrl-Z during a read. */
 void kbd_on_resume(void (*hook)());
-/** Reads one key without echo: 0..255, or KBD_EOF / KBD_INTR. */
+/**
+ * Reads one key without echo: 0..255, or KBD_EOF / KBD_INTR. When the
+ * console follows the window (console_follow_window) and their sizes
+ * differ, before or while waiting: KBD_RESIZE, and nothing is read.
+ */
 int kbd_read_key();
+/** The next key read returns scan without reading (after a 0 handed out for it). */
+void kbd_push_scan(int scan);
 /** True when a key is waiting; only a terminal is polled, and nothing is read. */
 bool kbd_key_waiting();
 /** Reads one byte in line mode (the terminal echoes): 0..255, KBD_EOF or KBD_INTR. */

@@ -156,7 +156,7 @@ void show_candidates(const std::vector<std::string>& names, const LineInfo* li) 
     size_t widest = 0;
     for (const auto& n : names) widest = std::max(widest, n.size());
     size_t col_width = widest + 2;
-    size_t per_row = std::max<size_t>(1, size_t(SCREEN_COLS - 1) / col_width);
+    size_t per_row = std::max<size_t>(1, size_t(console_screen().cols - 1) / col_width);
     out_puts("\n");
     for (size_t i = 0; i < names.size(); ++i) {
         out_puts(names[i].c_str());

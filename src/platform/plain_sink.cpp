@@ -9,10 +9,24 @@
 // output (an endless loop printing) never piles up in memory.
 constexpr size_t FLUSH_AT = 8192;
 
-void PlainSink::on_char(int x, int y, uint8_t c, bool) {
+void PlainSink::on_char(int x, int y, uint32_t ch, bool) {
     move_to(x, screen->scrolled + uint64_t(y));
-    out.push_back(char(c));
+    glyph_bytes(out, ch, 1, screen->utf8, GlyphTarget::Stream);
     col = x + 1;
+    if (out.size() >= FLUSH_AT) write_out();
+}
+
+void PlainSink::on_glyph(int x, int y, uint32_t ch, int width, bool) {
+    uint64_t target = screen->scrolled + uint64_t(y);
+    if (width == 0) {
+        // A zero-width character follows the character at x, when the
+        // stream has just written it.
+        if (target != line || col != x + (screen->cell(x, y).wide ? 2 : 1)) return;
+    } else {
+        move_to(x, target);
+        col = x + width;
+    }
+    glyph_bytes(out, ch, width, screen->utf8, GlyphTarget::Stream);
     if (out.size() >= FLUSH_AT) write_out();
 }
 

@@ -5,6 +5,8 @@
 // lines) and catches up before each character: a later line gets newlines and
 // blanks, the same line further right gets blanks, anywhere earlier gets one
 // newline and blanks. Cursor moves, clears and intensity write nothing.
+// Characters go out as the text has them (glyph_bytes, to a stream): bytes of
+// legacy text unchanged, UTF-8 text as UTF-8.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -22,7 +24,8 @@ struct PlainSink : ScreenSink {
 
     explicit PlainSink(const Screen* s) : screen(s) {}
     // ScreenSink: only characters write anything.
-    void on_char(int x, int y, uint8_t c, bool bold) override;
+    void on_char(int x, int y, uint32_t ch, bool bold) override;
+    void on_glyph(int x, int y, uint32_t ch, int width, bool bold) override;
     void on_scroll() override {}
     void on_clear() override {}
     void on_clear_eol(int, int) override {}

@@ -218,6 +218,8 @@ bool platform_after_signals() {
     return resumed;
 }
 
+bool resize_noted() { return resized != 0; }
+
 bool installed_examples_dir(char* out, size_t cap) {
     out[0] = 0;
     char exe[4096];

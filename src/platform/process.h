@@ -37,6 +37,9 @@ void platform_reset();
  */
 bool platform_after_signals();
 
+/** True while a resize (SIGWINCH) waits to be acted on by platform_after_signals. */
+bool resize_noted();
+
 /**
  * Puts into out (cap bytes) the folder where an install keeps the example
  * applications: found from the program's own location (PREFIX/bin/vweaver

@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/screen.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -97,8 +98,12 @@ void simple_find() {
         out_puts("  Could not find ");
     }
     con_puts(search_string);
-    con_gotoxy(40, y);
-    out_puts("Press any key to continue");
+    // Column 40, or further left in a window too narrow for the notice
+    // there: written into the last column of the last row it would scroll.
+    static const char press[] = "Press any key to continue";
+    int width = console_screen().cols;
+    con_gotoxy(width - int(sizeof press) < 40 ? width - int(sizeof press) : 40, y);
+    out_puts(press);
     if (!vm.unwind) read_key();
     clear_prompt(x, y);
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/app_words.h"
 #include "core/dict.h"
 #include "core/engine.h"
 #include "core/inner.h"
@@ -98,6 +99,7 @@ void sviewer() {
     std::unique_ptr<OuterRun> outer = V.fd_in ? save_outer() : nullptr;
     V.fd_in = doc;
     ++V.depth;
+    app_words_at_viewer_start();
     // Errors while the document is shown name the document and its line.
     Place* script = reading;
     place_open(V.place, name, true);

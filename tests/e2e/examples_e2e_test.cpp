@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e/harness.h"
+#include "platform/glyph.h"
 
 namespace {
 
@@ -106,7 +107,8 @@ TEST(Guide, ShowsItAllWhenStandardInputEnds) {
 }
 
 // Each screen ends with the status line on row 25; the section above it
-// starts on row 1 and leaves row 24 free, and no line reaches column 80.
+// starts on row 1 and leaves row 24 free, and no line reaches column 80
+// (measured in the columns its UTF-8 text takes).
 TEST(Guide, EverySectionFitsItsScreen) {
     std::vector<std::string> heads = guide_headings();
     RunResult r = run_guide(std::string(heads.size(), ' '));   // the last one leaves
@@ -121,7 +123,8 @@ TEST(Guide, EverySectionFitsItsScreen) {
         ASSERT_GE(s, 24u);
         EXPECT_EQ(trimmed(lines[s - 24]), heads[k]);
         EXPECT_EQ(trimmed(lines[s - 1]), "") << heads[k];
-        for (size_t i = s - 24; i <= s; ++i) EXPECT_LE(lines[i].size(), 79u) << lines[i];
+        for (size_t i = s - 24; i <= s; ++i)
+            EXPECT_LE(text_columns(lines[i].data(), lines[i].size()), 79u) << lines[i];
         std::string label = k + 1 < heads.size()
                                 ? "Section " + std::to_string(k + 1) + " of " + std::to_string(heads.size())
                                 : "End of the guide";
@@ -197,12 +200,12 @@ TEST(Html, LaysOutTheSamplerPage) {
               "\n"
               " A paragraph with bold, strong, italic and emphasised words, a link[1], an\n"
               " in-page link, and a span.\n"
-              " After a line break: cafe cafe \"quoted\" it's 'x'.\n"
+              " After a line break: caf\u00e9 caf\u00e9 \u201cquoted\u201d it\u2019s 'x'.\n"
               "   [1] https://example.org/one\n"
               "\n"
               " Entities\n"
               "\n"
-              " & < > \" [ ] (c) &unknown; AT&T\n"
+              " & < > \" [ ] \u00a9 &unknown; AT&T\n"
               "\n"
               " Lists\n"
               "\n"
@@ -251,7 +254,7 @@ TEST(Html, ShowsARealPageCleanly) {
               " 2.4 Multiple ABIs\n"
               "\n"
               " A given platform may provide multiple different ABIs at once. For instance,\n"
-              " the x86 platform has both 'stdcall' and 'fastcall' functions.\n"
+              " the x86 platform has both \u2018stdcall\u2019 and \u2018fastcall\u2019 functions.\n"
               "\n"
               " libffi provides some support for this. However, this is necessarily\n"
               " platform-specific.\n"

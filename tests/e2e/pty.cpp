@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,10 +30,10 @@ int count_of(const std::string& text, const std::string& what) {
 }
 
 bool Terminal::start(const std::string& dir, const std::vector<std::string>& env,
-                     const std::vector<std::string>& args) {
+                     const std::vector<std::string>& args, int cols, int rows) {
     struct winsize ws {};
-    ws.ws_col = 80;
-    ws.ws_row = 25;
+    ws.ws_col = (unsigned short)cols;
+    ws.ws_row = (unsigned short)rows;
     cfmakeraw(&initial);
     initial.c_iflag = ICRNL | IXON;
     initial.c_oflag = OPOST | ONLCR;
@@ -75,8 +76,12 @@ void Terminal::type(const std::string& keys) {
 }
 
 bool Terminal::wait_for(const std::string& what, int times) {
+    return wait_until([&](const std::string& s) { return count_of(s, what) >= times; });
+}
+
+bool Terminal::wait_until(const std::function<bool(const std::string&)>& done) {
     long end = now_ms() + WAIT_MS;
-    while (count_of(seen, what) < times) {
+    while (!done(seen)) {
         long left = end - now_ms();
         if (left <= 0 || !read_some(int(left))) return false;
     }
@@ -114,6 +119,13 @@ struct termios Terminal::mode() const {
 }
 
 void Terminal::send(int sig) const { kill(pid_, sig); }
+
+void Terminal::resize(int cols, int rows) {
+    struct winsize ws {};
+    ws.ws_col = (unsigned short)cols;
+    ws.ws_row = (unsigned short)rows;
+    ioctl(fd_, TIOCSWINSZ, &ws);   // the kernel sends SIGWINCH to the program
+}
 
 bool Terminal::read_some(int ms) {
     struct pollfd p = {fd_, POLLIN, 0};

@@ -20,9 +20,17 @@ constexpr Addr TEXT = da::HEAP_START + 0x200000;
 
 Screen& screen() { return console_screen(); }
 
-// Row y of the screen without its trailing blanks.
+// Row y of the screen without its trailing blanks: its bytes, or, with
+// UTF-8 text, its characters in UTF-8 (the second half of a wide one left out).
 std::string row(int y) {
-    std::string s(reinterpret_cast<const char*>(screen().chars[y - 1]), SCREEN_COLS);
+    std::string s;
+    for (int x = 1; x <= screen().cols; ++x) {
+        const Cell& c = screen().cell(x, y);
+        if (!screen().utf8)
+            s += char(c.ch);
+        else if (!c.tail)
+            utf8_append(s, c.ch);
+    }
     return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
@@ -101,13 +109,53 @@ TEST_P(Wrap, HighlightingBreaksAtTheSamePlaces) {
     }
 }
 
+// ASCII text comes out the same when the application's text is UTF-8.
+TEST_P(Wrap, Utf8TextBreaksAsciiTheSameWay) {
+    const WrapCase& c = GetParam();
+    interpret(": utf8_text ;");
+    lay_out(c.text, c.right, c.left);
+    for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(row(int(i) + 1), c.rows[i]) << "row " << i + 1;
+    EXPECT_EQ(screen().x, c.x);
+    EXPECT_EQ(screen().y, c.y);
+}
+
+// UTF-8 text is measured in columns: wide characters take two, combining
+// marks none, and no character is ever split.
+const std::string nihongo = "\u65e5\u672c\u8a9e";   // three wide characters
+
+const WrapCase utf8_wrap_cases[] = {
+    {"wide_characters_fill_the_line_by_columns", nihongo + " " + nihongo + " " + nihongo, 14, 1,
+     {nihongo + " " + nihongo, nihongo}, 7, 2},
+    {"a_wide_word_longer_than_the_line_breaks_between_characters", nihongo + nihongo, 5, 1,
+     {"\u65e5\u672c", "\u8a9e\u65e5", "\u672c\u8a9e"}, 5, 3},
+    {"a_combining_mark_stays_with_its_letter", "abcde\u0301f", 5, 1, {"abcde", "f"}, 2, 2},
+    {"accented_text_counts_one_column_a_letter", "caf\u00e9 caf\u00e9 caf\u00e9", 9, 1,
+     {"caf\u00e9 caf\u00e9", "caf\u00e9"}, 5, 2},
+    {"text_as_wide_as_the_margins_is_not_moved", nihongo, 7, 1, {nihongo}, 7, 1},
+};
+
+using Utf8Wrap = MachineCaseTest<WrapCase>;
+
+TEST_P(Utf8Wrap, BreaksByColumns) {
+    const WrapCase& c = GetParam();
+    interpret(": utf8_text ;");
+    lay_out(c.text, c.right, c.left);
+    for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(row(int(i) + 1), c.rows[i]) << "row " << i + 1;
+    EXPECT_EQ(row(int(c.rows.size()) + 1), "");
+    EXPECT_EQ(screen().x, c.x);
+    EXPECT_EQ(screen().y, c.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8Wrap, ::testing::ValuesIn(utf8_wrap_cases),
+                         CaseNamedBy<&WrapCase::name>());
+
 class Layout : public MachineTest {
 protected:
     // The columns of row y written in high intensity.
     std::string bold_cols(int y) {
         std::string s;
-        for (int x = 1; x <= SCREEN_COLS; ++x)
-            if (screen().bold_at[y - 1][x - 1]) s += std::to_string(x) + " ";
+        for (int x = 1; x <= screen().cols; ++x)
+            if (screen().cell(x, y).bold) s += std::to_string(x) + " ";
         return s;
     }
     void highlight(const char* pattern, const std::string& text, int right = 80) {
@@ -158,6 +206,33 @@ TEST_F(Layout, CentringUsesTheWidthBetweenTheMargins) {
         EXPECT_EQ(screen().x, 1);
         EXPECT_EQ(screen().y, 4) << "column 1 of the row below the starting row";
     }
+}
+
+TEST_F(Layout, Utf8TextLastsWhileItsWordExists) {
+    interpret(": utf8_text ;");
+    EXPECT_TRUE(console_utf8());
+    interpret("forget utf8_text");
+    EXPECT_FALSE(console_utf8());
+    interpret("variable utf8_text");
+    EXPECT_TRUE(console_utf8()) << "a word of any kind";
+}
+
+TEST_F(Layout, CentringUtf8TextCountsItsColumns) {
+    interpret(": utf8_text ;");
+    lay_out("", 80, 1);
+    interpret("1 3 gotoxy");
+    arena_put_cstr(TEXT, nihongo.c_str(), 16);
+    interpret(std::to_string(TEXT) + " center");
+    EXPECT_EQ(row(3), std::string(35, ' ') + nihongo) << "(79 - 6) / 2 = 36";
+}
+
+TEST_F(Layout, HighlightingMarksUtf8OnlyWhereACharacterStarts) {
+    interpret(": utf8_text ;");
+    highlight("\u672c", "a" + nihongo);          // the second character, columns 4 and 5
+    EXPECT_EQ(bold_cols(1), "4 5 ");
+    highlight("\xA5", nihongo);                 // the last byte of the first character
+    EXPECT_EQ(row(1), nihongo);
+    EXPECT_EQ(bold_cols(1), "");
 }
 
 TEST_F(Layout, CentringATextThatDoesNotFitStartsAtTheCursor) {
