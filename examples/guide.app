@@ -152,10 +152,8 @@ variable mid                     \ 1 while a section goes on past the screen
 \ rest of its line is dropped and the element under way draws no more.
 : restart  ( s -- )
   dup section !  next_mark seek_mark  mid @ if #tib >in !  1 abandon ! then ;
-\ A resize: the section on the screen again, from the line that was first
-\ (past the mark table's end there is no mark to go back to).
-: resized  ( -- )
-  section @ marks < if first_e @ goal_e !  first_o @ goal_o !  section @ restart then ;
+\ A resize: the section on the screen again, from the line that was first.
+: resized  ( -- )     first_e @ goal_e !  first_o @ goal_o !  section @ restart ;
 \ A search from within a section: simple_find puts the document at the
 \ section that holds the text, or, when there is none, at the one before
 \ this (it expects to be asked between two sections): then this one again.
@@ -179,7 +177,7 @@ variable mid                     \ 1 while a section goes on past the screen
   dup next? if drop mid @ 0= if forward then 1 else
   dup back? if drop mid @ if section @ restart else prev_mark then 1 else
   dup 327 = if drop 0 restart 1 else
-  dup 383 = if drop resized 1 else
+  dup 383 = if drop section @ marks < dup if resized then else
   dup 47 = if drop find 1 else
   quit? if quit then  0
   then then then then then then ;

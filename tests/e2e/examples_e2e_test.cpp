@@ -154,8 +154,9 @@ TEST(Guide, KeysPageSearchAndQuit) {
 }
 
 // A guide of more sections than the viewer has marks: reading on past the
-// table's end, b there (refused: the same section waits again), and a
-// search that finds a text beyond the table; then the rest to the end.
+// table's end, b and a resize there (refused: the same section waits
+// again), and a search that finds a text beyond the table; then the rest
+// to the end.
 TEST(Guide, MoreSectionsThanMarks) {
     std::string doc;
     for (int n = 1; n <= 1100; ++n)
@@ -164,17 +165,18 @@ TEST(Guide, MoreSectionsThanMarks) {
     Launch run;
     run.args = {"guide"};
     run.files = {{"guide.app", example("guide.app")}, {"guide.sgm", doc + "<end>\n"}};
-    run.input = std::string(1050, ' ') + "b/Part 1080\nk";
+    run.input = std::string(1050, ' ') + "b\x7f/Part 1080\nk";   // 127: a resize
     RunResult r = run_vweaver(run);
     EXPECT_EQ(r.status, 0);
     std::string out = after_start(r);
     std::vector<int> seen;
     for (size_t at = out.find("\nSection "); at != std::string::npos; at = out.find("\nSection ", at + 1))
         seen.push_back(std::atoi(out.c_str() + at + 9));
-    ASSERT_EQ(seen.size(), 1053u);
-    EXPECT_EQ(seen[1050], 1051);   // b past the table's end: the same section again
-    EXPECT_EQ(seen[1051], 1051);
-    EXPECT_EQ(seen[1052], 1080);   // the search's section
+    ASSERT_EQ(seen.size(), 1054u);
+    EXPECT_EQ(seen[1050], 1051);   // b, then a resize, past the table's end: the same
+    EXPECT_EQ(seen[1051], 1051);   // section waits again (no mark to go back to)
+    EXPECT_EQ(seen[1052], 1051);
+    EXPECT_EQ(seen[1053], 1080);   // the search's section
     EXPECT_NE(out.find("  Found Part 1080"), std::string::npos);
     EXPECT_NE(out.find("Text of part 1100."), std::string::npos) << "read to the end";
     expect_no_engine_messages(out);
