@@ -297,13 +297,7 @@ variable at_end                  \ 1 at the end of the page
   then
   0 llen !  0 lextra !  0 blen !  indent set_lcol  -1 wstart !  0 sp ! ;
 
-\ Every character of one byte enters the line here. A control character of
-\ the page (C0 and DEL: an escape, a bell ...) is dropped, so none reaches
-\ the screen or a pipe; the C1 controls, sequences of UTF-8 text, are shown
-\ as U+FFFD by the console.
-: control? ( c -- f )      255 and  dup 32 <  swap 127 = or ;
-: put      ( c a -- )
-  over control? if drop drop else  la llen @ + c!  lb llen @ + c!  1 llen +!  then ;
+: put      ( c a -- )      la llen @ + c!  lb llen @ + c!  1 llen +! ;
 : wput     ( p n w -- )    \ the n bytes at p, one character w columns wide
   over swap - dup lextra +! lcap +!
   2dup lb llen @ + swap cmove  attr over la llen @ + fill  llen +! drop ;
@@ -334,15 +328,20 @@ variable cx                      \ bytes beyond columns in the word carried on
 
 \ Characters of the text. Below 32 only the line end and the marks that
 \ the tag words leave in tib: 1 a blank, 2 a line end, 3 nothing; the
-\ entity &nbsp; gives 4, a blank that does not part words.
+\ entity &nbsp; gives 4, a blank that does not part words. Any other
+\ control character of the page (C0, DEL: an escape, a bell ...) is
+\ dropped (a word break outside <pre>), here and in attribute values, so
+\ none reaches the screen or a pipe; C1 controls are characters of UTF-8
+\ text, which the console shows as U+FFFD.
+: control? ( c -- f )      dup 32 < swap 127 = or ;
+: pre_put  ( c -- )        llen @ lcap @ < 0= if emit_line then  attr put ;
 : pre_ch   ( c -- )
-  dup 10 = over 2 = or if drop emit_line else
-  dup 3 = if drop else
-  dup 1 = over 4 = or if drop 32 then
-  llen @ lcap @ < 0= if emit_line then  attr put
-  then then ;
+  dup control? if
+    dup 10 = over 2 = or if drop emit_line else
+    dup 1 = over 4 = or if drop 32 pre_put else drop then then
+  else pre_put then ;
 : flow_ch  ( c -- )
-  dup 4 = if drop 32 ch else dup 33 < if drop boundary else ch then then ;
+  dup 4 = if drop 32 ch else dup 33 < over 127 = or if drop boundary else ch then then ;
 : glyph    ( c -- )        pre @ if pre_ch else flow_ch then ;
 : pre_wch  ( p n w -- )    dup full? if emit_line then  wput ;
 : wglyph   ( p n w -- )    pre @ if pre_wch else wch then ;
@@ -390,7 +389,8 @@ variable cx                      \ bytes beyond columns in the word carried on
   then ;
 : chars    ( addr n -- )   \ characters of a word, as ch takes them one by one
   over + swap  begin 2dup > while
-    dup plain? if over text else dup c@ 255 and 128 < if dup c@ ch 1+ else utf8 then then
+    dup plain? if over text else dup c@ 255 and 128 < if
+      dup c@ dup control? if drop else ch then 1+ else utf8 then then
   repeat drop drop ;
 : step     ( p end -- p' )
   pre @ if drop one else

@@ -61,10 +61,16 @@ void name_to_pad(const char* name) {
 static std::vector<Addr> builtin_entries;
 
 static bool is_builtin(Addr e) {
+    // The application's entries usually lie above all the built-ins.
+    if (builtin_entries.empty() || e > builtin_entries.back() || e < builtin_entries.front())
+        return false;
     return std::binary_search(builtin_entries.begin(), builtin_entries.end(), e);
 }
 
-void builtins_reset() { builtin_entries.clear(); }
+void builtins_reset() {
+    builtin_entries.clear();
+    builtin_entries.reserve(256);
+}
 
 static void build(const char* name, uint32_t code, bool imm) {
     name_to_pad(name);
@@ -77,8 +83,12 @@ static void build(const char* name, uint32_t code, bool imm) {
     Addr nf = entry_nfa(vm.DP);
     st16(nf + NF_SMUDGE, 0);
     if (imm) st16(nf + NF_IMMEDIATE, -1);
-    builtin_entries.insert(std::upper_bound(builtin_entries.begin(), builtin_entries.end(), vm.DP),
-                           vm.DP);
+    // A fresh heap hands the entries out in ascending order.
+    if (builtin_entries.empty() || vm.DP > builtin_entries.back())
+        builtin_entries.push_back(vm.DP);
+    else
+        builtin_entries.insert(std::upper_bound(builtin_entries.begin(), builtin_entries.end(), vm.DP),
+                               vm.DP);
 }
 
 void build_primitive(const char* name, uint32_t code) { build(name, code, false); }

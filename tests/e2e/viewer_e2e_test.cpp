@@ -195,6 +195,11 @@ const ViewerCase loop_cases[] = {
      ": <v> .\" [v]\" sgml_file other strcpy drop sviewer .\" [back]\" ;\n"
      "sviewer\n.( after)\n",
      "<v>rest <w>\n<w><end>\n", "[v][w][back][w][w]after"},
+    // A built-in made a colon entry can be forgotten; the block of its entry
+    // may then hold an application's word, which a tag reaches.
+    {"entry_of_a_forgotten_built_in_reused_by_the_application",
+     "1 ' fence !\nforget fence\n: <t> .\" [t]\" ;\n: <end> #tib >in ! bye ;\nsviewer\n", "<t><end>\n",
+     "[t]"},
     {"tag_word_left_running_by_bye_stops",
      ": <end> .\" a\" #tib >in ! bye .\" b\" ; sviewer\n", "<end>\n", "a"},
 };
