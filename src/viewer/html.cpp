@@ -7,8 +7,8 @@
 // the open elements, so memory stays small whatever the page's size. The
 // callbacks write markup that the tokenizer cannot misread:
 //
-// - tags in lower case, every implied end tag written, </html> at the end
-//   and nothing after it; comments, the doctype and processing
+// - tags in lower case, every implied end tag written, </html> once, at
+//   the very end; comments, the doctype and processing
 //   instructions dropped; no end tag for elements that have none (<br>);
 // - attribute values in double quotes, with " and & as &quot; and &amp;,
 //   cut to what the tokenizer keeps; an empty value ends exactly where the
@@ -21,9 +21,11 @@
 // - lines broken at a blank once they pass 200 bytes, and no reference or
 //   attribute across the 255-byte pieces in which the tokenizer reads a
 //   longer line (the tokenizer takes both from one piece).
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <strings.h>
 #include <libxml/HTMLparser.h>
 #include <memory>
 #include <libxml/parserInternals.h>
@@ -44,6 +46,7 @@ constexpr size_t NAME_MAX_LEN = ATTRIB_SIZE - 1; // a longer attribute name coul
 struct NamedRef {
     const char* name;
     const char* text;
+    int legacy;   // 1: may be written without the semicolon
 };
 const NamedRef named_refs[] = {
 #include "viewer/html_entities.inc"
@@ -65,12 +68,14 @@ struct Front {
     int hide = 0;              // open <script> and <style> elements
     int pre = 0;               // open elements whose white space is kept
     uint32_t pre_col = 0;      // characters since the last line end, inside them
+    bool pre_start = false;    // nothing yet inside them: a first line end is dropped
     bool opened = false;       // <html> written
-    bool ended = false;        // </html> written
     bool amp = false;          // a lone "&" came: a reference the parser did not know may follow
     bool drop_semicolon = false;
     htmlParserCtxtPtr ctxt = nullptr;
     gzFile in = nullptr;
+    char head[1 << 14];        // the page's first bytes, read to sniff its charset
+    size_t head_len = 0, head_at = 0;
 };
 Front* F;
 
@@ -139,6 +144,7 @@ void text_char(const uint8_t* s, int n) {
         put(reinterpret_cast<const char*>(s), size_t(n));
     }
     F->ws = false;
+    F->pre_start = false;
     ++F->pre_col;
 }
 
@@ -151,6 +157,11 @@ void text_space(bool line_end) {
 }
 
 void pre_space(uint8_t c) {
+    if (F->pre_start && c == '\n') {
+        F->pre_start = false;
+        return;
+    }
+    F->pre_start = false;
     if (c == '\n') {
         put('\n');
         F->pre_col = 0;
@@ -185,27 +196,30 @@ void text(const uint8_t* s, size_t n) {
 // The parser knows the references of HTML 4; one it does not know it hands
 // over as "&", the name, and later the ";" as text. Such a reference, as
 // the page wrote it, is decoded from the whole HTML set.
-const char* named_ref(const uint8_t* s, size_t n) {
+const NamedRef* named_ref(const uint8_t* s, size_t n) {
     size_t lo = 0, hi = sizeof named_refs / sizeof named_refs[0];
     while (lo < hi) {
         size_t mid = (lo + hi) / 2;
         int c = std::strncmp(named_refs[mid].name, reinterpret_cast<const char*>(s), n);
         if (c == 0 && named_refs[mid].name[n] != 0) c = 1;
-        if (c == 0) return named_refs[mid].text;
+        if (c == 0) return &named_refs[mid];
         if (c < 0) lo = mid + 1;
         else hi = mid;
     }
     return nullptr;
 }
 
-bool written_as_reference(const uint8_t* s, size_t n) {
+// The name s was written right after an "&" in the page (not decoded from
+// "&amp;"); *semicolon tells whether a ";" follows it.
+bool written_as_reference(const uint8_t* s, size_t n, bool* semicolon) {
     xmlParserInputPtr in = F->ctxt->input;
-    if (!in || !in->cur || in->cur[0] != ';' || size_t(in->cur - in->base) < n + 1) return false;
+    if (!in || !in->cur || size_t(in->cur - in->base) < n + 1) return false;
+    *semicolon = in->cur < in->end && in->cur[0] == ';';
     return in->cur[-long(n) - 1] == '&' && std::memcmp(in->cur - n, s, n) == 0;
 }
 
 void on_characters(void*, const xmlChar* s, int len) {
-    if (F->hide || F->ended || len <= 0) return;
+    if (F->hide || len <= 0) return;
     size_t n = size_t(len);
     if (F->drop_semicolon) {
         F->drop_semicolon = false;
@@ -213,9 +227,11 @@ void on_characters(void*, const xmlChar* s, int len) {
     }
     if (F->amp) {
         F->amp = false;
-        if (const char* t = written_as_reference(s, n) ? named_ref(s, n) : nullptr) {
-            text(reinterpret_cast<const uint8_t*>(t), std::strlen(t));
-            F->drop_semicolon = true;
+        bool semicolon = false;
+        const NamedRef* r = written_as_reference(s, n, &semicolon) ? named_ref(s, n) : nullptr;
+        if (r && (semicolon || r->legacy)) {
+            text(reinterpret_cast<const uint8_t*>(r->text), std::strlen(r->text));
+            F->drop_semicolon = semicolon;
             return;
         }
         text(reinterpret_cast<const uint8_t*>("&"), 1);
@@ -303,8 +319,9 @@ void attribute(const char* name, const xmlChar* value) {
 
 void on_start(void*, const xmlChar* xname, const xmlChar** attrs) {
     const char* name = reinterpret_cast<const char*>(xname);
-    if (F->ended) return;
+    if (F->opened && std::strcmp(name, "html") == 0) return;   // again, for what follows </html>
     end_text();
+    F->pre_start = false;
     put('<');
     put(name);
     for (int i = 0; attrs && attrs[i]; i += 2)
@@ -315,24 +332,25 @@ void on_start(void*, const xmlChar* xname, const xmlChar** attrs) {
     if (name_in(name, hidden_elements)) ++F->hide;
     if (name_in(name, kept_space_elements)) {
         if (!F->pre++) F->pre_col = 0;
+        F->pre_start = true;
     }
 }
 
 void on_end(void*, const xmlChar* xname) {
     const char* name = reinterpret_cast<const char*>(xname);
-    if (F->ended) return;
     end_text();
+    F->pre_start = false;
     if (name_in(name, hidden_elements) && F->hide) --F->hide;
     if (name_in(name, kept_space_elements) && F->pre) --F->pre;
     if (name_in(name, void_elements)) return;
+    // </html> comes at the end: what a page has after it (the parser puts
+    // it into the body) is shown too.
+    if (std::strcmp(name, "html") == 0) return;
     put("</");
     put(name);
     put('>');
     F->ws = false;
-    if (std::strcmp(name, "html") == 0) {
-        put('\n');
-        F->ended = true;
-    } else if (!F->pre && name_in(name, block_elements)) {
+    if (!F->pre && name_in(name, block_elements)) {
         put('\n');
         F->ws = true;
     }
@@ -345,7 +363,45 @@ void on_error(void*, const char*, ...) {}
 
 int read_page(void* ctx, char* buf, int len) {
     if (vm.unwind) return -1;   // Ctrl-C: the parser stops
-    return gzread(static_cast<Front*>(ctx)->in, buf, unsigned(len));
+    Front* f = static_cast<Front*>(ctx);
+    if (f->head_at < f->head_len) {
+        size_t n = std::min(size_t(len), f->head_len - f->head_at);
+        std::memcpy(buf, f->head + f->head_at, n);
+        f->head_at += n;
+        return int(n);
+    }
+    return gzread(f->in, buf, unsigned(len));
+}
+
+// True when s holds only whole UTF-8 sequences (one cut at the end aside,
+// when cut is true: s is a prefix of the page).
+bool valid_utf8(const uint8_t* s, size_t n, bool cut) {
+    for (size_t i = 0; i < n;) {
+        uint8_t c = s[i];
+        size_t len = c < 0x80 ? 1 : c >= 0xC2 && c < 0xE0 ? 2 : c >= 0xE0 && c < 0xF0 ? 3
+                   : c >= 0xF0 && c < 0xF5 ? 4 : 0;
+        if (len == 0) return false;
+        for (size_t k = 1; k < len; ++k)
+            if (i + k < n ? (s[i + k] & 0xC0) != 0x80 : !cut) return false;
+        i += len;
+    }
+    return true;
+}
+
+// The charset to read a page in when it declares none (no byte order mark,
+// no "charset=" in its first bytes: the parser follows a declaration
+// itself): UTF-8 when the first bytes are UTF-8, else windows-1252 (read
+// as Latin-1, whose C1 codes the text writer turns into windows-1252's
+// characters), what undeclared pages of western languages are written in.
+const char* undeclared_charset() {
+    const uint8_t* h = reinterpret_cast<const uint8_t*>(F->head);
+    size_t n = F->head_len;
+    if (n >= 2 && ((h[0] == 0xFE && h[1] == 0xFF) || (h[0] == 0xFF && h[1] == 0xFE))) return nullptr;
+    if (n >= 3 && h[0] == 0xEF && h[1] == 0xBB && h[2] == 0xBF) return nullptr;
+    static const char key[] = "charset";
+    for (size_t i = 0; i + sizeof key - 1 <= n; ++i)
+        if (strncasecmp(F->head + i, key, sizeof key - 1) == 0) return nullptr;
+    return valid_utf8(h, n, n == sizeof F->head) ? "UTF-8" : "ISO-8859-1";   // its C1 codes become windows-1252's
 }
 
 }  // namespace
@@ -368,6 +424,8 @@ Stream* html_front_end(const char* path, bool* too_big) {
         memfile_close(&F->out);
         return nullptr;
     }
+    int got = gzread(F->in, F->head, sizeof F->head);
+    F->head_len = got > 0 ? size_t(got) : 0;
     xmlInitParser();
     xmlSetGenericErrorFunc(nullptr, on_error);
     F->ctxt = htmlNewParserCtxt();
@@ -380,16 +438,15 @@ Stream* html_front_end(const char* path, bool* too_big) {
         sax->ignorableWhitespace = on_characters;
         sax->cdataBlock = on_cdata;
         sax->initialized = 1;
-        htmlCtxtReadIO(F->ctxt, read_page, nullptr, F, nullptr, nullptr,
+        htmlCtxtReadIO(F->ctxt, read_page, nullptr, F, nullptr, undeclared_charset(),
                        HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
         htmlFreeParserCtxt(F->ctxt);
     }
     gzclose(F->in);
     // Every page ends with </html>, whatever it held.
-    if (!F->ended) {
-        if (F->col) put('\n');
-        put(F->opened ? "</html>\n" : "<html></html>\n");
-    }
+    end_text();
+    if (F->col) put('\n');
+    put(F->opened ? "</html>\n" : "<html></html>\n");
     flush_out();
     Stream* s = nullptr;
     if (!F->ctxt || F->out.over || vm.unwind || F->out.fd < 0) {
