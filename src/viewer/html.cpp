@@ -87,13 +87,21 @@ void flush_out() {
 }
 
 void put(const char* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
+    while (n > 0) {
         if (F->used == sizeof F->buf) flush_out();
-        F->buf[F->used++] = p[i];
-        F->col = p[i] == '\n' ? 0 : F->col + 1;
+        size_t k = std::min(n, sizeof F->buf - F->used);
+        std::memcpy(F->buf + F->used, p, k);
+        F->used += k;
+        const void* nl = memrchr(p, '\n', k);
+        F->col = nl ? uint32_t(p + k - static_cast<const char*>(nl) - 1) : F->col + uint32_t(k);
+        p += k, n -= k;
     }
 }
-inline void put(char c) { put(&c, 1); }
+inline void put(char c) {
+    if (F->used == sizeof F->buf) flush_out();
+    F->buf[F->used++] = c;
+    F->col = c == '\n' ? 0 : F->col + 1;
+}
 inline void put(const char* s) { put(s, std::strlen(s)); }
 
 // Starts a new line when an item of n bytes would cross a piece boundary.
@@ -177,9 +185,21 @@ void pre_space(uint8_t c) {
 
 inline int seq_len(uint8_t c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
 
+// Printable ASCII that needs no reference: written as a run.
+inline bool plain(uint8_t c) { return c > ' ' && c < 0x7F && c != '&' && c != '<'; }
+
 void text(const uint8_t* s, size_t n) {
     for (size_t i = 0; i < n;) {
         uint8_t c = s[i];
+        if (plain(c)) {
+            size_t j = i + 1;
+            while (j < n && plain(s[j])) ++j;
+            put(reinterpret_cast<const char*>(s + i), j - i);
+            F->ws = F->pre_start = false;
+            F->pre_col += uint32_t(j - i);
+            i = j;
+            continue;
+        }
         if (is_blank(c)) {
             if (F->pre) pre_space(c);
             else text_space(c == '\n');
@@ -250,25 +270,46 @@ void end_text() {
 
 // ---- elements ----------------------------------------------------------------------------
 
-bool name_in(const char* name, const char* const* list) {
-    for (; *list; ++list)
-        if (std::strcmp(name, *list) == 0) return true;
-    return false;
-}
+// What an element is to the markup: one sorted table, looked up once per tag.
+enum Kind : uint8_t {
+    VOID = 1,      // has no end tag (<br>): none is written
+    HIDDEN = 2,    // its contents are dropped (<script>, <style>)
+    KEEP = 4,      // its white space is kept (<pre>)
+    BLOCK = 8,     // its end tag ends the line in the markup too
+};
+struct ElementKind {
+    const char* name;
+    uint8_t kind;
+};
+const ElementKind element_kinds[] = {
+    {"address", BLOCK}, {"area", VOID}, {"article", BLOCK}, {"aside", BLOCK}, {"base", VOID},
+    {"basefont", VOID}, {"blockquote", BLOCK}, {"body", BLOCK}, {"br", VOID}, {"caption", BLOCK},
+    {"center", BLOCK}, {"col", VOID}, {"dd", BLOCK}, {"details", BLOCK}, {"dialog", BLOCK},
+    {"dir", BLOCK}, {"div", BLOCK}, {"dl", BLOCK}, {"dt", BLOCK}, {"embed", VOID},
+    {"fieldset", BLOCK}, {"figcaption", BLOCK}, {"figure", BLOCK}, {"footer", BLOCK},
+    {"form", BLOCK}, {"frame", VOID}, {"h1", BLOCK}, {"h2", BLOCK}, {"h3", BLOCK}, {"h4", BLOCK},
+    {"h5", BLOCK}, {"h6", BLOCK}, {"head", BLOCK}, {"header", BLOCK}, {"hgroup", BLOCK},
+    {"hr", VOID}, {"img", VOID}, {"input", VOID}, {"isindex", VOID}, {"keygen", VOID},
+    {"legend", BLOCK}, {"li", BLOCK}, {"link", VOID}, {"listing", KEEP | BLOCK},
+    {"main", BLOCK}, {"menu", BLOCK}, {"meta", VOID}, {"nav", BLOCK}, {"ol", BLOCK},
+    {"p", BLOCK}, {"param", VOID}, {"plaintext", KEEP | BLOCK}, {"pre", KEEP | BLOCK},
+    {"script", HIDDEN}, {"section", BLOCK}, {"source", VOID}, {"style", HIDDEN},
+    {"summary", BLOCK}, {"table", BLOCK}, {"tbody", BLOCK}, {"td", BLOCK}, {"textarea", KEEP},
+    {"tfoot", BLOCK}, {"th", BLOCK}, {"thead", BLOCK}, {"title", BLOCK}, {"tr", BLOCK},
+    {"track", VOID}, {"ul", BLOCK}, {"wbr", VOID}, {"xmp", KEEP | BLOCK},
+};
 
-const char* const void_elements[] = {"area", "base", "basefont", "br", "col", "embed", "frame",
-    "hr", "img", "input", "isindex", "keygen", "link", "meta", "param", "source", "track",
-    "wbr", nullptr};
-const char* const hidden_elements[] = {"script", "style", nullptr};
-const char* const kept_space_elements[] = {"pre", "textarea", "listing", "xmp", "plaintext",
-    nullptr};
-// Elements that end a line: after their end tag a line feed, so that a
-// block's end ends its line in the markup too.
-const char* const block_elements[] = {"address", "article", "aside", "blockquote", "body",
-    "caption", "center", "dd", "details", "dialog", "dir", "div", "dl", "dt", "fieldset",
-    "figcaption", "figure", "footer", "form", "h1", "h2", "h3", "h4", "h5", "h6", "head",
-    "header", "hgroup", "legend", "li", "main", "menu", "nav", "ol", "p", "pre", "section",
-    "summary", "table", "tbody", "td", "tfoot", "th", "thead", "title", "tr", "ul", nullptr};
+uint8_t kind_of(const char* name) {
+    size_t lo = 0, hi = sizeof element_kinds / sizeof element_kinds[0];
+    while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        int c = std::strcmp(element_kinds[mid].name, name);
+        if (c == 0) return element_kinds[mid].kind;
+        if (c < 0) lo = mid + 1;
+        else hi = mid;
+    }
+    return 0;
+}
 
 // An attribute value as written between the quotes: & and " as references,
 // white space as blanks, control characters dropped, at most VALUE_MAX
@@ -329,8 +370,9 @@ void on_start(void*, const xmlChar* xname, const xmlChar** attrs) {
     put('>');
     F->ws = false;
     if (std::strcmp(name, "html") == 0) F->opened = true;
-    if (name_in(name, hidden_elements)) ++F->hide;
-    if (name_in(name, kept_space_elements)) {
+    uint8_t kind = kind_of(name);
+    if (kind & HIDDEN) ++F->hide;
+    if (kind & KEEP) {
         if (!F->pre++) F->pre_col = 0;
         F->pre_start = true;
     }
@@ -340,9 +382,10 @@ void on_end(void*, const xmlChar* xname) {
     const char* name = reinterpret_cast<const char*>(xname);
     end_text();
     F->pre_start = false;
-    if (name_in(name, hidden_elements) && F->hide) --F->hide;
-    if (name_in(name, kept_space_elements) && F->pre) --F->pre;
-    if (name_in(name, void_elements)) return;
+    uint8_t kind = kind_of(name);
+    if ((kind & HIDDEN) && F->hide) --F->hide;
+    if ((kind & KEEP) && F->pre) --F->pre;
+    if (kind & VOID) return;
     // </html> comes at the end: what a page has after it (the parser puts
     // it into the body) is shown too.
     if (std::strcmp(name, "html") == 0) return;
@@ -350,7 +393,7 @@ void on_end(void*, const xmlChar* xname) {
     put(name);
     put('>');
     F->ws = false;
-    if (!F->pre && name_in(name, block_elements)) {
+    if (!F->pre && (kind & BLOCK)) {
         put('\n');
         F->ws = true;
     }
