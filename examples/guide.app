@@ -75,6 +75,9 @@ variable more                    \ 0 when the text ended at a break
            begin dup eol  5 at_row  2dup over - type  1 row +!
                  dup c@ while  swap drop 1+  repeat
            drop drop  1 gap !  clear_read ;
+\ An example in the language (every one runs as written): laid out as <pre>.
+: <code>   <pre> ;
+: </code>  </pre> ;
 
 : &lt;     " <" ;
 : &gt;     " >" ;

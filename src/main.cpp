@@ -1,6 +1,7 @@
 // main.cpp - the vweaver program: the command-line options, then the engine.
 //
 //   vweaver [NAME [DOCUMENT]]
+//   vweaver --check NAME [DOCUMENT]
 //   vweaver --help | --version
 // With NAME, the start-up script is NAME.app (or its sealed copy NAME.bin)
 // and the document NAME.sgm, or DOCUMENT when it is given; without NAME, the
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "check.h"
 #include "core/outer.h"
 #include "platform/process.h"
 #include "subsystems.h"
@@ -21,6 +23,7 @@ void usage() {
     bool installed = installed_examples_dir(dir, sizeof dir);
     std::printf(
         "Usage: vweaver [NAME [DOCUMENT]]\n"
+        "       vweaver --check NAME [DOCUMENT]\n"
         "       vweaver --help | --version\n"
         "\n"
         "Runs the application script NAME.app, which shows the document NAME.sgm;\n"
@@ -36,7 +39,14 @@ void usage() {
         "and the document NAME.sgm is then taken from the folder where the\n"
         "application was found.\n"
         "\n"
+        "Errors in a script file or a document are reported on standard error as\n"
+        "FILE:LINE: WORD: REASON, besides the messages the language prints.\n"
+        "\n"
         "Options:\n"
+        "  --check        load NAME.app as vweaver NAME would, with the viewer,\n"
+        "                 commands, file writes, bye and key waits inert; report\n"
+        "                 every error with its place; exit 0 when there was none,\n"
+        "                 1 otherwise\n"
         "  -h, --help     show this help and exit\n"
         "  -V, --version  show the version and exit\n"
         "  --             end of options (a NAME may then begin with '-')\n"
@@ -59,7 +69,7 @@ void usage() {
 int main(int argc, char** argv) {
     // argv[0] and the operands; a first "--" ends the options and is dropped.
     std::vector<char*> args{argv[0]};
-    bool options = true;
+    bool options = true, check = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (options && std::strcmp(a, "--") == 0) {
@@ -74,6 +84,10 @@ int main(int argc, char** argv) {
             usage();
             return 0;
         }
+        if (std::strcmp(a, "--check") == 0) {
+            check = true;
+            continue;
+        }
         if (std::strcmp(a, "--version") == 0 || std::strcmp(a, "-V") == 0) {
             std::printf("vweaver %s\n", VW_VERSION);
             return 0;
@@ -86,5 +100,6 @@ int main(int argc, char** argv) {
     }
     args.push_back(nullptr);
     install_subsystems();
+    if (check) return check_application(int(args.size()) - 1, args.data());
     return vw_main(int(args.size()) - 1, args.data());
 }

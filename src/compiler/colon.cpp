@@ -1,4 +1,5 @@
 // colon.cpp - colon definitions, the compile loop and compile state.
+#include <cstdio>
 #include <cstring>
 
 #include "compiler/compiler.h"
@@ -6,6 +7,7 @@
 #include "core/outer.h"
 #include "core/routines.h"
 #include "core/state.h"
+#include "core/where.h"
 #include "platform/console.h"
 
 Compiler compiler;
@@ -41,7 +43,7 @@ void compile_word() {
         break;
     }
     default:
-        out_puts("Invalid prim_find return in build_pfa_list\n");
+        out_error("Invalid prim_find return in build_pfa_list\n");
         break;
     }
 }
@@ -50,7 +52,7 @@ void compile_word() {
 
 bool compile_cell(int32_t cell) {
     if (compiler.pfa_offset < 0 || compiler.pfa_offset >= MAX_LIST_CELLS) {
-        out_puts("Definition too long. \n");
+        out_error("Definition too long. \n");
         vm.STATE = 0;
         abort_F();
         return false;
@@ -67,14 +69,16 @@ void build_pfa_list() {
     }
     while (!vm.QUIT && next_word()) {
         compile_word();
+        report_noted();
         if (vm.STATE == 0) break;
     }
     nest_leave();
 }
 
 void Compile_colon() {
-    if (vm.STATE == 1) out_puts("ERROR->Already in Compile Mode.\n");
+    if (vm.STATE == 1) out_error("ERROR->Already in Compile Mode.\n");
     if (!next_word()) return;
+    note_definition(noted_word());
     Create();
     vm.STATE = 1;
     Addr nf = entry_nfa(vm.DP);
@@ -89,13 +93,17 @@ void Compile_colon() {
 
 void semi() {
     if (vm.STATE == 0) {
-        out_puts("ERROR-> Not in Compile Mode.\n");
+        out_error("ERROR-> Not in Compile Mode.\n");
         return;
     }
     if (control_open() > 0) {
         // A pending branch would lead out of the list: the definition is abandoned.
-        char name[128];
-        out_printf("%s: control structure left open\n", entry_name(vm.DP, name, sizeof name));
+        char name[128], reason[200];
+        entry_name(vm.DP, name, sizeof name);
+        std::snprintf(reason, sizeof reason, "%s: control structure left open (%s)", name,
+                      control_opened_last());
+        note_error(reason);
+        out_printf("%s: control structure left open\n", name);
         vm.STATE = 0;
         abort_F();
         return;
@@ -144,7 +152,7 @@ void compile() {
     if (!next_word()) return;
     Addr e = find_parsed();
     if (!e) {
-        out_puts("Word Not Found...\n");
+        out_error("Word Not Found...\n");
         return;
     }
     if (compile_cell(int32_t(compiler.DO_COMPILE_WA))) compile_cell(int32_t(e));
@@ -157,7 +165,7 @@ void do_compile() {
     if (vm.STATE == 1) {
         compile_cell(entry);
     } else {
-        out_puts("Not in compile mode!!\n");
+        out_error("Not in compile mode!!\n");
         abort_F();
     }
 }

@@ -61,9 +61,9 @@ void do_i();
 void do_j();
 /** "k" ( -- index ): the third loop's index; refused as i is. */
 void do_k();
-/** ">r" ( x -- R: x ). */
+/** ">r" ( x -- R: x ): moves the top cell to the return stack. */
 void to_r();
-/** "r>" ( R: x -- x ). */
+/** "r>" ( R: x -- x ): moves the return stack's top cell back. */
 void r_from();
 /** "r@" ( R: x -- x R: x ); on an empty return stack "R Stack underflow." and the bottom slot. */
 void rfetch();
@@ -124,51 +124,56 @@ void do_compile();
 void control_reset();
 /** Number of structures the current definition left open. */
 int control_open();
-/** "if" ( -- ): compiles 0bran with an operand to be patched. */
+/**
+ * The innermost open structure, for a report: its opening word and, when a
+ * file was read, its line ("if on line 5").
+ */
+const char* control_opened_last();
+/** "if" at run time ( flag -- ): goes on after it when flag is not 0, else after else or then. Compiles 0bran with an operand to be patched. */
 void Compile_if();
-/** "else" ( -- ): compiles branch, patches the if to land after it. */
+/** "else" ( -- ): what runs when the if's flag was 0. Compiles branch, patches the if to land after it. */
 void Compile_else();
-/** "then" and "endif" ( -- ): patch the if or else to land here. */
+/** "then" and "endif" ( -- ): end an if. They patch the if or else to land here. */
 void Compile_then();
-/** "begin" ( -- ): marks the loop head. */
+/** "begin" ( -- ): starts a loop; marks the loop head. */
 void Compile_begin();
-/** "until" ( -- ): compiles 0bran back to the begin. */
+/** "until" at run time ( flag -- ): repeats the loop from begin while flag is 0. Compiles 0bran back to the begin. */
 void Compile_until();
-/** "while" ( -- ): compiles 0bran with an operand to be patched by repeat. */
+/** "while" at run time ( flag -- ): leaves the loop after repeat when flag is 0. Compiles 0bran with an operand to be patched by repeat. */
 void Compile_while();
-/** "repeat" ( -- ): compiles branch back to the begin and patches the while to land after it. */
+/** "repeat" ( -- ): goes back to begin. Compiles branch back to the begin and patches the while to land after it. */
 void Compile_repeat();
-/** "do" ( -- ): compiles do_do and marks the loop head. */
+/** "do" at run time ( limit start -- ): runs the loop up to loop with i from start while i < limit, at least once. Compiles do_do and marks the loop head. */
 void Compile_do();
-/** "loop" ( -- ): compiles do_loop with the offset back to the body. */
+/** "loop" ( -- ): adds 1 to i and repeats from do while i < limit. Compiles do_loop with the offset back to the body. */
 void Compile_loop();
-/** "+loop" ( -- ): compiles plus_loop with the offset back to the body. */
+/** "+loop" at run time ( n -- ): adds n to i and repeats from do while i < limit. Compiles plus_loop with the offset back to the body. */
 void Compile_plus_loop();
 
 // ---- defining words (defining.cpp) ---------------------------------------------
-/** "create" ( -- ): a visible entry for the next word, as a variable's. */
+/** "create" ( -- ): makes the next word an entry that pushes the address of its cell, as variable does. */
 void do_create();
-/** "variable" ( -- ): an entry whose value cell is its own PFA. */
+/** "variable" ( -- ): makes the next word a variable: a cell, 0 at first, whose address it pushes. */
 void Compile_variable();
-/** "constant" ( x -- ): an entry that pushes x. */
+/** "constant" ( x -- ): makes the next word a constant that pushes x. */
 void Compile_constant();
-/** "string" ( n -- ): an entry with a data block of n bytes (a negative n counts as 0). */
+/** "string" ( n -- ): makes the next word a buffer of n bytes whose address it pushes (a negative n counts as 0). */
 void Compile_string();
 /** "allot" ( n -- ): gives the newest entry a data block of n bytes; the block it had stays. */
 void allot();
-/** "here" ( -- addr ): the here buffer. */
+/** "here" ( -- addr ): the 128-byte here buffer that { fills (not the dictionary's end). */
 void here();
-/** "<builds": "Not Implemented.". */
+/** "<builds" ( -- ): "Not Implemented.". */
 void builds();
-/** "does>": "Not Implemented.". */
+/** "does>" ( -- ): "Not Implemented.". */
 void does();
 
 // ---- texts from the input (literals.cpp) --------------------------------------------
-/** "\"" ( -- ): compiles quote with a string block of the text up to the next double quote. */
+/** "\"" in a definition ( -- caddr ): the text up to the next double quote as a counted string; compiles quote with its string block. */
 void Compile_quote();
-/** ".\"" ( -- ): compiles .quote with the text's string block. */
+/** ".\"" in a definition ( -- ): writes the text up to the next double quote on the console; compiles .quote with its string block. */
 void Compile_dot_quote();
-/** "abort\"" ( -- ): compiles abort_quote with the text's string block. */
+/** "abort\"" in a definition ( flag -- ): writes the text when flag is not 0, and goes on (no abort); compiles abort_quote with its string block. */
 void Compile_abort_quote();
 /** "ascii" ( -- ch ): the first character of the next word, pushed, or compiled as lit and ch. */
 void ascii();

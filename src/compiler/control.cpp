@@ -6,9 +6,12 @@
 // compiler pushes is also noted here with its kind, so that a resolving word
 // that meets no reference, or one of another kind, is refused instead of
 // patching a cell outside the list or branching out of it.
+#include <cstdio>
+
 #include "compiler/compiler.h"
 #include "core/outer.h"
 #include "core/state.h"
+#include "core/where.h"
 #include "platform/console.h"
 
 namespace {
@@ -21,8 +24,9 @@ struct OpenRef {
 };
 
 struct Control {
-    OpenRef refs[da::RSTACK_CELLS];   // by return-stack depth
-    int open = 0;                      // references pushed and not yet resolved
+    OpenRef refs[da::RSTACK_CELLS];      // by return-stack depth
+    int32_t lines[da::RSTACK_CELLS];     // the file's line each opened on; 0 at the keyboard
+    int open = 0;                         // references pushed and not yet resolved
 };
 
 Control ctl;
@@ -32,6 +36,7 @@ Addr next_free() { return da::PFA_LIST + 4 * Addr(compiler.pfa_offset); }
 void push_ref(Addr cell, RefKind kind) {
     pushrs(int32_t(cell));
     ctl.refs[vm.RS - 1] = {int32_t(cell), kind};
+    ctl.lines[vm.RS - 1] = reading && reading->counted ? reading->line : 0;
     ++ctl.open;
 }
 
@@ -49,7 +54,7 @@ Addr pop_ref(uint8_t accept, const char* word, const char* opener) {
             return cell;
         }
     }
-    out_printf("%s without matching %s\n", word, opener);
+    out_error("%s without matching %s\n", word, opener);
     vm.STATE = 0;
     abort_F();
     return 0;
@@ -84,6 +89,23 @@ void control_reset() {
 }
 
 int control_open() { return ctl.open; }
+
+const char* control_opened_last() {
+    static char text[48];
+    const char* name = "a structure";
+    for (int d = vm.RS; d > 0; --d) {
+        const OpenRef& r = ctl.refs[d - 1];
+        if (r.kind == REF_NONE) continue;
+        name = r.kind == REF_IF ? "if" : r.kind == REF_ELSE ? "else" : r.kind == REF_WHILE ? "while"
+             : r.kind == REF_BEGIN ? "begin" : "do";
+        if (ctl.lines[d - 1] > 0) {
+            std::snprintf(text, sizeof text, "%s on line %ld", name, long(ctl.lines[d - 1]));
+            return text;
+        }
+        break;
+    }
+    return name;
+}
 
 void Compile_if() { open_pending(compiler.ZERO_BRAN_WA, REF_IF); }
 void Compile_while() { open_pending(compiler.ZERO_BRAN_WA, REF_WHILE); }

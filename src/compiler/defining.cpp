@@ -7,6 +7,7 @@
 #include "core/outer.h"
 #include "core/routines.h"
 #include "core/state.h"
+#include "core/where.h"
 #include "platform/console.h"
 
 namespace {
@@ -57,5 +58,5 @@ void allot() { give_block(popsp(), "allot"); }
 
 void here() { pushsp_A(da::HERE_HERE); }
 
-void builds() { out_puts("Not Implemented.\n"); }
-void does() { out_puts("Not Implemented.\n"); }
+void builds() { out_error("Not Implemented.\n"); }
+void does() { out_error("Not Implemented.\n"); }

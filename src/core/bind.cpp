@@ -9,10 +9,10 @@
 
 namespace {
 
-void zero() { hot::push(vm_regs(), 0); }
-void one() { hot::push(vm_regs(), 1); }
-void two() { hot::push(vm_regs(), 2); }
-void three() { hot::push(vm_regs(), 3); }
+void zero() { hot::push(vm_regs(), 0); }    ///< "0" ( -- 0 ): pushes 0.
+void one() { hot::push(vm_regs(), 1); }     ///< "1" ( -- 1 ): pushes 1.
+void two() { hot::push(vm_regs(), 2); }     ///< "2" ( -- 2 ): pushes 2.
+void three() { hot::push(vm_regs(), 3); }   ///< "3" ( -- 3 ): pushes 3.
 
 const WordRow core_words[] = {
     {nullptr, C_do_colon, do_colon},

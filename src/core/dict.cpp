@@ -6,6 +6,7 @@
 #include "core/dict_index.h"
 #include "core/outer.h"
 #include "core/state.h"
+#include "core/where.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 
@@ -86,7 +87,7 @@ int16_t prim_find() {
 Addr set_WA(const char* name) {
     name_to_pad(name);
     if (prim_find() == 0) {
-        out_printf("%s: Word Not Found.\n", name);
+        out_error("%s: Word Not Found.\n", name);
         return 0;
     }
     return vm.WA;
@@ -107,7 +108,7 @@ void forget_word(Addr e) {
     bool data = cfa == C_do_variable || cfa == C_do_constant || cfa == C_do_colon ||
                 cfa == C_do_allot;
     if (!data || ld(e + LFA) == 0 || !is_entry(e)) {
-        out_printf("Cannot forget %s!!\n", name);
+        out_error("Cannot forget %s!!\n", name);
         abort_F();
         return;
     }
@@ -161,6 +162,7 @@ void tick() {
         pushsp_A(e);
     } else {
         pushsp_A(w);
+        note_error("undefined word");
         abort_F();
     }
 }
@@ -190,7 +192,7 @@ void forget() {
         return;
     }
     if (!set_WA("fence")) {
-        out_printf("fence not found\n");
+        out_error("fence not found\n");
         abort_F();
         return;
     }

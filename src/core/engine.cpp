@@ -6,9 +6,11 @@
 #include "core/dict_index.h"
 #include "core/outer.h"
 #include "core/state.h"
+#include "core/where.h"
 #include "platform/process.h"
 
 Slots slots;
+bool checking = false;
 char search_string[SEARCH_SIZE];
 
 namespace {
@@ -47,6 +49,7 @@ void engine_reset() {
     vm = Machine();
     index_reset();
     search_string[0] = 0;
+    where_reset();
     run(reset_hooks());
     machine_init();
 }

@@ -33,6 +33,15 @@ struct Slots {
 /** The slots, filled by the install functions; an engine reset keeps them. */
 extern Slots slots;
 
+/**
+ * True while an application's script is only checked (vweaver --check):
+ * the words that act on the world do nothing (sviewer shows no document,
+ * seal writes no file, bye ends nothing, so the script is read to its end);
+ * the platform hooks take keys, commands and file writes. An engine reset
+ * keeps it.
+ */
+extern bool checking;
+
 /** Size of the search string buffer, terminator included. */
 constexpr unsigned SEARCH_SIZE = 80;
 /**

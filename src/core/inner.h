@@ -26,7 +26,7 @@ void execute();
 void run_nested(uint32_t c);
 /** Runs entry e as one more level of native nesting, with WA set to it (see run_nested). */
 void run_word(Addr e);
-/** The word "exit": does nothing. */
+/** The word "exit" ( -- ): does nothing (a definition does not end early). */
 void f_exit();
 
 /**

@@ -14,6 +14,7 @@
 #include "core/routines.h"
 #include "core/state.h"
 #include "core/user.h"
+#include "core/where.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/line_editor.h"
@@ -73,7 +74,7 @@ bool base_number(Addr a, int32_t* value) {
         }
         int d = c - '0';
         if (d < 0 || d > range) {
-            out_puts("Digit out of range.\n");
+            out_error("Digit out of range.\n");
             abort_F();
             return false;
         }
@@ -117,6 +118,12 @@ int vw_main(int argc, char** argv) {
     platform_init(on_interrupt);
     led_set_completer(complete_word);
     machine_init();
+    take_command_line(argc, argv);
+    oi_init();
+    vw_exit(0);
+}
+
+void take_command_line(int argc, char** argv) {
     store_command_line(argc, argv);
     if (argc == 2 || argc == 3) {
         // NAME, or NAME DOCUMENT: the script is NAME.app, the document
@@ -137,8 +144,6 @@ int vw_main(int argc, char** argv) {
     } else {
         out_puts("No document specified...\n");
     }
-    oi_init();
-    vw_exit(0);
 }
 
 void store_command_line(int argc, char** argv) {
@@ -234,6 +239,7 @@ void outer() {
         do {
             bool parsed = parse_word(' ') != 0;
             if (parsed) interpret_word();
+            report_noted();
             if (take_unwind() || !parsed) break;
             // A QUIT left by a nested interpreter ends this one too, before
             // it would read (and lose) another line.
@@ -252,6 +258,7 @@ void abort_F() {
 }
 
 void bye() {
+    if (checking) return;   // a script being checked is read to its end
     vm.QUIT = 1;
     vm.ABORT_FLAG = 1;
     vm.ABORT = 1;
@@ -286,6 +293,7 @@ Addr parse_word(int delim) {
     stb(da::PAD + Addr(n) + 1, 0);
     stb(da::PAD + Addr(n) + 2, d);
     stb(da::PAD, n);
+    if (reading) note_word(reinterpret_cast<const char*>(ptr(da::PAD + 1)), unsigned(n));
     return da::PAD;
 }
 
@@ -319,6 +327,7 @@ bool convert_number(Addr a, int32_t* value) {
     while (*p >= '0' && *p <= '9') v = v * 10 + uint32_t(*p++ - '0');
     if (negative) v = 0u - v;
     if (v == 0) {
+        note_error("undefined word");
         out_puts("? \n");
         abort_F();
         return false;
@@ -332,6 +341,11 @@ bool convert_number(Addr a, int32_t* value) {
 void read_next_line() {
     for (;;) {
         if (vm.READ_WA()) return;
+        // A file that ends inside a definition says where the definition began.
+        if (reading) {
+            report_noted();
+            report_unfinished(*reading);
+        }
         // At the end of a file the source below goes on; at the end of the keyboard, the program.
         if (!slots.close_source || !slots.close_source()) end_of_input();
         // A source ended by Ctrl-C: the interpreter reports it before the
@@ -341,6 +355,7 @@ void read_next_line() {
 }
 
 void end_of_input() {
+    report_noted();
     out_puts("End of File on STDIN\n");
     vw_exit(0);
 }
@@ -400,7 +415,7 @@ void tabs_to_blanks(Addr line, uint32_t cap) {
             else
                 lost = true;
         }
-        if (lost) out_puts("Too many TABS in input line \n");
+        if (lost) out_error("Too many TABS in input line \n");
     }
     out[o] = 0;
     std::memcpy(ptr(line), out, o + 1);

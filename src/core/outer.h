@@ -32,11 +32,16 @@ constexpr uint32_t COMMAND_LINE_MAX = 64 * 1024;
  */
 void machine_init();
 /**
- * The program: stores the command line, sets the file names from it (NAME,
- * or NAME DOCUMENT; other counts print "No document specified..."), then
- * runs oi_init. A name that does not fit is refused with exit status 1.
+ * The program: sets the platform up, takes the command line
+ * (take_command_line), then runs oi_init.
  */
 int vw_main(int argc, char** argv);
+/**
+ * Stores the command line (store_command_line) and sets the file names
+ * from it: NAME, or NAME DOCUMENT; other counts print "No document
+ * specified...". A name that does not fit is refused with exit status 1.
+ */
+void take_command_line(int argc, char** argv);
 /**
  * Copies argc and argv into the arena as fargc and fargv, a C-style vector:
  * argc string addresses and a 0, then the zero-terminated strings, at the
@@ -49,13 +54,13 @@ void store_command_line(int argc, char** argv);
 void oi_init();
 /** Cold start, then opens the start-up script as the first source (slots.open_startup_file). */
 void startup();
-/** Cold start: a new dictionary of built-in words and reset registers; the word "cold". */
+/** Cold start, the word "cold" ( -- ): a new dictionary of built-in words and reset registers. */
 void cold();
 /** Warm start: empties the input line and both stacks, leaves compile state. */
 void warm();
 /** Prints "\n" and the prompt on standard output. */
 void prompt();
-/** The outer interpreter loop; the word "<outer>". */
+/** The outer interpreter loop, the word "<outer>" ( -- ): interprets the input until bye. */
 void outer();
 /** Runs the word just parsed into pad, or converts it to a number and pushes it. */
 void interpret_word();
@@ -69,7 +74,7 @@ void show_core();
  * the next line. Words longer than 125 characters are cut to 125.
  */
 Addr parse_word(int delim);
-/** The word "word" ( delimiter -- pad ). */
+/** The word "word" ( delimiter -- pad ): parses the next word up to delimiter into pad, counted. */
 void word();
 /** Parses the next blank-delimited word into pad; false when QUIT stopped it. */
 bool next_word();
@@ -80,9 +85,9 @@ bool next_word();
  */
 bool convert_number(Addr a, int32_t* value);
 
-/** The abort: flags raised, "Aborted" on the console. The word "abort". */
+/** The abort, the word "abort" ( -- ): "Aborted" on the console; the stacks and the line are dropped. */
 void abort_F();
-/** The end: QUIT, ABORT and ABORT_FLAG raised. The word "bye". */
+/** The end, the word "bye" ( -- ): QUIT, ABORT and ABORT_FLAG raised, so the program or the viewer ends. */
 void bye();
 
 /** The default refill: the current reader; an ended source file is closed (slots.close_source). */
@@ -102,7 +107,7 @@ int32_t read_key();
 void tabs_to_blanks(Addr line, uint32_t cap);
 
 // ---- words ---------------------------------------------------------------------
-/** "pad" ( -- addr ). */
+/** "pad" ( -- addr ): the 128-byte scratch buffer. */
 void pad();
 /** ">in" ( -- addr ): the parse offset IN. */
 void to_in();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/outer.h"
+#include "core/where.h"
 #include "platform/console.h"
 #include "platform/process.h"
 
@@ -21,7 +22,10 @@ int32_t stack_underflow(const char* message) {
 
 void drop() { ps_pop(vm.SP); }
 
-void error_msg(const char* text) { con_printf("%s\n\r", text); }
+void error_msg(const char* text) {
+    con_printf("%s\n\r", text);
+    note_error(text);
+}
 
 bool address_fault() {
     error_msg("Address out of range");
@@ -78,7 +82,7 @@ void print_cell(int32_t v) {
 
 void dot_s() {
     if (vm.SP <= 0) {
-        error_msg("Stack Empty\n");
+        con_printf("%s\n\r", "Stack Empty\n");   // a listing, not an error
         return;
     }
     for (int32_t i = vm.SP - 1; i >= 0; --i) print_cell(ld(ps_slot(i)));

@@ -185,7 +185,7 @@ inline void pushsp_A(Addr a) { pushsp(int32_t(a)); }
 VW_INLINE int32_t popsp() { return ps_pop(vm.SP); }
 /** Pops a cell as an address. */
 inline Addr popsp_A() { return Addr(popsp()); }
-/** Removes the top cell; the word "drop". */
+/** The word "drop" ( x -- ): removes the top cell. */
 void drop();
 /** Address of parameter-stack slot i (0 = bottom). */
 inline Addr ps_slot(int32_t i) { return da::PSTACK + 4 * Addr(i); }

@@ -24,16 +24,16 @@
  */
 void run_vector(Vector v);
 
-void exec_cls();        ///< "cls" ( -- ): runs cls_vect.
-void exec_key();        ///< "key" ( -- ch ): runs key_vect.
-void exec_type();       ///< "type" ( addr n -- ): runs type_vect.
-void exec_bold_on();    ///< "bold_on" ( -- ): runs bold_on_vect.
-void exec_bold_off();   ///< "bold_off" ( -- ): runs bold_off_vect.
-void exec_verbatim();   ///< "verbatim" ( caddr -- ): runs verbatim_vect.
-void exec_display();    ///< "display" ( addr -- ): runs display_vect.
-void exec_center();     ///< "center" ( addr -- ): runs center_vect.
-void exec_gotoxy();     ///< "gotoxy" ( x y -- ): runs gotoxy_vect.
-void exec_next_line();  ///< "next_line" ( -- ): runs next_line_vect.
+void exec_cls();        ///< "cls" ( -- ): clears the screen, cursor home (through cls_vect).
+void exec_key();        ///< "key" ( -- ch ): waits for a key (through key_vect); a special key is 0, then its scan code; -1 at the end of input.
+void exec_type();       ///< "type" ( addr n -- ): writes n characters at the cursor (through type_vect).
+void exec_bold_on();    ///< "bold_on" ( -- ): bold text from here on (through bold_on_vect).
+void exec_bold_off();   ///< "bold_off" ( -- ): normal text from here on (through bold_off_vect).
+void exec_verbatim();   ///< "verbatim" ( caddr -- ): copies document lines unchanged up to the end line caddr holds (through verbatim_vect).
+void exec_display();    ///< "display" ( addr -- ): writes the zero-terminated text wrapped between the margins (through display_vect).
+void exec_center();     ///< "center" ( addr -- ): writes the text centred on the cursor's row, then moves down (through center_vect).
+void exec_gotoxy();     ///< "gotoxy" ( x y -- ): moves the cursor to column x, row y, from 1 (through gotoxy_vect).
+void exec_next_line();  ///< "next_line" ( -- ): moves to left_margin of the next row (through next_line_vect).
 /** "type_vector" ( -- addr ): the address of type_vect. */
 void type_vector();
 
@@ -61,9 +61,9 @@ void prim_gotoxy();
 void VW_prints();
 /** "pause" ( -- ): waits for one key without echo and drops it. */
 void pause_();
-/** "left_margin" ( -- addr ). */
+/** "left_margin" ( -- addr ): the cell of the column wrapped lines start in (1). */
 void left_margin();
-/** "right_margin" ( -- addr ). */
+/** "right_margin" ( -- addr ): the cell of the longest line display writes (80). */
 void right_margin();
 /** "marker" ( -- addr ): the 32-byte mark-line prefix. */
 void marker();

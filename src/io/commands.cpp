@@ -9,6 +9,7 @@
 #include "core/dict.h"
 #include "core/outer.h"
 #include "core/state.h"
+#include "core/where.h"
 #include "io/io.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -58,7 +59,7 @@ void do_list() {
     counted_text(da::PAD, name);
     Stream* s = stream_open(name, "r");
     if (!s) {
-        out_printf("ERROR: File %s\n", name);
+        out_error("ERROR: File %s\n", name);
         return;
     }
     char* piece = reinterpret_cast<char*>(ptr(da::HERE_HERE));

@@ -30,7 +30,7 @@ void install_io();
 bool here_text(char* out, size_t cap);
 
 // ---- words on input sources --------------------------------------------------
-/** "include" ( -- ): the file named by the next word becomes the current source (open_source). */
+/** "include" ( -- ): reads the file named by the next word as source text (open_source). */
 void include();
 /** "load" ( -- ): does nothing. */
 void load();
@@ -64,9 +64,9 @@ void file_BINARY();
  * use, the mode is not a C mode text or the here buffer holds no zero byte.
  */
 void file_fopen();
-/** "fclose" ( fh -- ). */
+/** "fclose" ( fh -- ): closes the file. */
 void file_fclose();
-/** "fflush" ( fh -- ). */
+/** "fflush" ( fh -- ): writes out what the file holds back. */
 void file_fflush();
 /** "fgetc" ( fh -- ch ): the next byte sign-extended, -1 at the end. */
 void file_fgetc();
@@ -82,15 +82,15 @@ void file_fputc();
 void file_fputs();
 /** "fcr" ( fh -- r ): writes a line end; 10, or -1 on failure. */
 void file_fcr();
-/** "fputline" ( s fh -- r1 r2 ): fputs, then fcr. */
+/** "fputline" ( s fh -- r1 r2 ): writes s and a line end: fputs, then fcr. */
 void file_fputline();
 /** "ftell" ( fh -- pos ): the position, -1 on failure. */
 void file_ftell();
-/** "fseek" ( whence offset fh -- r ): 0 on success; -1 for an origin other than 0, 1 or 2. */
+/** "fseek" ( whence offset fh -- r ): moves to offset from whence (0 the start, 1 here, 2 the end); 0 on success; -1 for an origin other than 0, 1 or 2. */
 void file_fseek();
-/** "fread" ( addr n fh -- count ): up to n (low 16 bits) bytes to addr. */
+/** "fread" ( addr n fh -- count ): reads up to n (low 16 bits) bytes to addr. */
 void file_fread();
-/** "fwrite" ( addr n fh -- count ): n (low 16 bits) bytes from addr. */
+/** "fwrite" ( addr n fh -- count ): writes n (low 16 bits) bytes from addr. */
 void file_fwrite();
 
 // ---- operating-system commands -----------------------------------------------
@@ -98,16 +98,16 @@ void file_fwrite();
 
 /** "system" ( -- ): runs the here text with /bin/sh; a here buffer without a zero byte runs nothing. */
 void do_system();
-/** "shell" ( -- ): "Type EXIT to return to QUILL...", an interactive $SHELL (or /bin/sh), then end_shell. */
+/** "shell" ( -- ): runs an interactive $SHELL (or /bin/sh) after "Type EXIT to return to QUILL...", then waits for a key after "[End]". */
 void do_shell();
-/** "dir" ( -- ): runs dir, then end_shell. */
+/** "dir" ( -- ): lists the current folder (dir), then waits for a key after "[End]". */
 void do_dir();
 /**
  * "list" ( -- ): writes the text file named by the next word on standard
  * output; "ERROR: File NAME" when it cannot be opened. Ctrl-C stops it.
  */
 void do_list();
-/** "edit" ( -- ): runs "emacs " and the here text, the command line built in pad. */
+/** "edit" ( -- ): runs emacs on the here text (the command line built in pad). */
 void do_edit();
 /** Writes "[End]" and waits for one character of standard input. */
 void end_shell();
@@ -123,5 +123,5 @@ void write_crypt(char* line);
 void crypt_string(char* line);
 /** The sealed reader: one non-empty line of the sealed start-up script into tib; 0 at its end. */
 int read_binary();
-/** The word "seal": seals the script named in the here buffer into NAME.bin. */
+/** The word "seal" ( -- ): seals the script named in the here buffer into NAME.bin. */
 void seal();

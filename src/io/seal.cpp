@@ -14,8 +14,10 @@
 #include <sys/stat.h>
 
 #include "core/dict.h"
+#include "core/engine.h"
 #include "core/outer.h"
 #include "core/state.h"
+#include "core/where.h"
 #include "io/io.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -142,7 +144,7 @@ End seal_words(const char* script) {
             }
         }
         if (!sealable(item)) {
-            out_printf("Cannot seal a control character in %s\n", script);
+            out_error("Cannot seal a control character in %s\n", script);
             return End::Refused;
         }
         if (sealer.L + n > LINE_LIMIT) put_line();
@@ -188,12 +190,13 @@ int read_binary() { return read_source(true); }
 
 // A refused seal drops the rest of its line, as a started one does.
 static void refuse_seal(const char* format, const char* script) {
-    out_printf(format, script);
+    out_error(format, script);
     vm.tib_len = 0;
     st(da::IN, 0);
 }
 
 void seal() {
+    if (checking) return;   // a script being checked writes no file
     char script[da::HERE_SIZE];
     if (!here_text(script, sizeof script)) {
         refuse_seal("File open error: %s\n", script);
@@ -211,7 +214,7 @@ void seal() {
     sealer = Sealer();
     sealer.out = stream_open(sealed, "w");
     if (!sealer.out) {
-        out_printf("File create error: %s\n", sealed);
+        out_error("File create error: %s\n", sealed);
         close_include();
         return;
     }
@@ -228,7 +231,7 @@ void seal() {
         if (sources.INPUT_SOURCE == level) close_include();
         std::remove(sealed);
     } else if (!written) {
-        out_printf("File write error: %s\n", sealed);
+        out_error("File write error: %s\n", sealed);
         std::remove(sealed);
     }
 }

@@ -7,6 +7,7 @@
 
 #include "core/outer.h"
 #include "core/state.h"
+#include "core/where.h"
 #include "io/io.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -66,6 +67,8 @@ int read_source(bool sealed) {
         // Ctrl-C ends the source as its end would (a file of empty lines,
         // such as /dev/zero, never gives a line back).
         if (vm.unwind || !s || stream_gets(s, line, int(da::TIB_SIZE)) == 0) return 0;
+        size_t got = std::strlen(line);
+        place_count(sources.place[sources.this_file], got > 0 && line[got - 1] == '\n');
         if (sealed) {
             crypt_string(line);
         } else {
@@ -101,7 +104,7 @@ void read_file_line() {
 bool open_source(const char* name) {
     if (sources.INPUT_SOURCE >= SOURCE_SLOTS) {
         // Both slots are taken: refuse rather than lose a source.
-        out_puts("Too many files open\n");
+        out_error("Too many files open\n");
         abort_F();
         return false;
     }
@@ -113,13 +116,19 @@ bool open_source(const char* name) {
         vm.READ_WA = read_include;
         sources.reader[sources.this_file] = read_include;
     } else {
-        out_printf("File open error: %s\n", name);
+        out_error("File open error: %s\n", name);
         --sources.INPUT_SOURCE;
         if (sources.INPUT_SOURCE > 0) sources.this_file = sources.INPUT_SOURCE - 1;
     }
     if (sources.INPUT_SOURCE > 1) {
-        out_puts("Too many files open\n");
+        out_error("Too many files open\n");
         abort_F();
+    }
+    if (s) {
+        // Reported as the including file's error; the new file is read from here on.
+        report_noted();
+        place_open(sources.place[sources.this_file], name, true);
+        reading = &sources.place[sources.this_file];
     }
     vm.tib_len = 0;
     st(da::IN, 0);
@@ -130,6 +139,8 @@ void set_source_reader(int (*reader)()) {
     if (sources.INPUT_SOURCE <= 0) return;
     vm.READ_WA = reader;
     sources.reader[sources.this_file] = reader;
+    // A sealed script keeps no line numbers of the script it was sealed from.
+    sources.place[sources.this_file].counted = reader == read_include;
 }
 
 bool close_include() {
@@ -140,8 +151,10 @@ bool close_include() {
     if (sources.INPUT_SOURCE > 0) {
         sources.this_file = sources.INPUT_SOURCE - 1;
         vm.READ_WA = sources.reader[sources.this_file];
+        reading = &sources.place[sources.this_file];
     } else {
         vm.READ_WA = read_stdin;
+        reading = nullptr;
     }
     st(da::IN, 1);
     vm.tib_len = 0;
@@ -155,6 +168,7 @@ void forget_sources() {
         s = nullptr;
     }
     sources.INPUT_SOURCE = 0;
+    reading = nullptr;
 }
 
 void reset_sources() {

@@ -7,6 +7,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/where.h"
+
 struct Stream;
 
 constexpr int SOURCE_SLOTS = 2;
@@ -15,6 +17,7 @@ constexpr int SOURCE_SLOTS = 2;
 struct Sources {
     Stream* FD[SOURCE_SLOTS] = {};
     int (*reader[SOURCE_SLOTS])() = {};
+    Place place[SOURCE_SLOTS];  // each file's name and line, for error reports
     int32_t INPUT_SOURCE = 0;   // open source files; 0: the keyboard
     int32_t this_file = 0;      // slot the file readers read
     int32_t file_eof = 0;       // a source file was closed at its end

@@ -29,6 +29,11 @@ struct PlatformHooks {
      * false refuses the open, as a missing file would be refused.
      */
     bool (*may_open)(const char* path, const char* mode) = nullptr;
+    /**
+     * Takes the lines meant for standard error (a script's error reports,
+     * report.h): gets each line without its line end.
+     */
+    void (*report)(const char* line) = nullptr;
 };
 
 /** The hooks; all empty in the program. */

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "core/dict.h"
+#include "core/where.h"
 #include "core/state.h"
 #include "platform/console.h"
 #include "platform/fdio.h"
@@ -49,6 +50,9 @@ Stream* open_page(const char* name) {
 Stream* open_plain(const char* name) {
     Stream* s = stream_open(name, "r");
     if (!s) {
+        char reason[da::SGML_FILE_SIZE + 40];
+        std::snprintf(reason, sizeof reason, "Input SGML file not found: %s", name);
+        note_error(reason);
         out_printf("%s\n", name);
         out_puts("Input SGML file not found!\n");
         return nullptr;
@@ -57,9 +61,9 @@ Stream* open_plain(const char* name) {
     bool too_big = false;
     s = stream_into_memory(s, MEMFILE_BOUND, &too_big);
     if (!s && !vm.unwind)
-        out_printf(too_big ? "Document too large to hold in memory (more than 256 MiB): %s\n"
-                           : "Document could not be read: %s\n",
-                   name);
+        out_error(too_big ? "Document too large to hold in memory (more than 256 MiB): %s\n"
+                          : "Document could not be read: %s\n",
+                  name);
     return s;
 }
 

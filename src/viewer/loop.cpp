@@ -1,12 +1,15 @@
 // loop.cpp - the viewer loop: each tag token runs the word of its name.
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "core/dict.h"
+#include "core/engine.h"
 #include "core/inner.h"
 #include "core/outer.h"
 #include "core/routines.h"
 #include "core/state.h"
+#include "core/where.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "viewer/viewer.h"
@@ -17,6 +20,7 @@ namespace {
 // outer document, its line, its field cursor and its marks.
 struct OuterRun {
     Stream* fd_in;
+    Place place;
     uint8_t tib[da::TIB_SIZE];
     int32_t tib_len, in;
     int32_t field, curr_mark, last_mark, direction;
@@ -26,6 +30,7 @@ struct OuterRun {
 std::unique_ptr<OuterRun> save_outer() {
     auto o = std::make_unique<OuterRun>();
     o->fd_in = V.fd_in;
+    o->place = V.place;
     V.outer_docs[V.depth - 1] = V.fd_in;
     std::memcpy(o->tib, ptr(da::TIB), da::TIB_SIZE);
     o->tib_len = vm.tib_len;
@@ -43,6 +48,7 @@ std::unique_ptr<OuterRun> save_outer() {
 
 void restore_outer(const OuterRun& o) {
     V.fd_in = o.fd_in;
+    V.place = o.place;
     V.outer_docs[V.depth - 1] = nullptr;
     std::memcpy(ptr(da::TIB), o.tib, da::TIB_SIZE);
     vm.tib_len = o.tib_len;
@@ -67,13 +73,16 @@ void exec_cmd(const char* cmd) {
     clear_quit();
     name_to_pad(cmd);
     int16_t flag;
+    note_word(cmd, unsigned(std::strlen(cmd)));
     if (Addr e = find_entry(cmd, int(std::strlen(cmd)), &flag)) run_entry(e);
+    report_noted();
     vm.ABORT = 0;
 }
 
 void sviewer() {
+    if (checking) return;   // a script being checked shows no document
     if (V.depth >= MAX_DOCUMENTS) {
-        out_puts("Too many documents open\n");
+        out_error("Too many documents open\n");
         return;
     }
     char name[da::SGML_FILE_SIZE];
@@ -85,6 +94,10 @@ void sviewer() {
     std::unique_ptr<OuterRun> outer = V.fd_in ? save_outer() : nullptr;
     V.fd_in = doc;
     ++V.depth;
+    // Errors while the document is shown name the document and its line.
+    Place* script = reading;
+    place_open(V.place, name, true);
+    reading = &V.place;
     st(da::THIS_FIELD, int32_t(da::KB_BUFF));
     while (next_token()) {
         exec_cmd(V.token_buf);
@@ -92,6 +105,7 @@ void sviewer() {
     }
     clear_quit();
     vm.ABORT = 0;
+    reading = script;
     stream_close(V.fd_in);
     V.fd_in = nullptr;
     --V.depth;

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/state.h"
+#include "core/where.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -22,6 +23,7 @@ void set_curr(int32_t n) { st(da::CURR_MARK, n); }
 void report(const char* text) {
     con_gotoxy(1, 24);
     out_puts(text);
+    note_error(text);
 }
 
 void seek_entry(int32_t n) { stream_seek(V.fd_in, long(uint32_t(V.file_ptrs[n])), SEEK_SET); }
@@ -30,7 +32,7 @@ void seek_entry(int32_t n) { stream_seek(V.fd_in, long(uint32_t(V.file_ptrs[n]))
 
 bool document_open() {
     if (V.fd_in) return true;
-    out_puts("No document is open\n");
+    out_error("No document is open\n");
     return false;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/where.h"
 #include "platform/arena.h"
 
 struct Stream;
@@ -38,6 +39,9 @@ struct ViewerState {
     int32_t last_mark = 0;
     int32_t direction = 1;
     char old_string[OLD_STRING_SIZE] = {};
+    Place place;                      // the document shown, for error reports
+    int32_t tag_line = 0;             // its line where the tag being read began
+    int32_t open_quote_line = 0;      // the line of a quoted value in that tag left open
 };
 
 extern ViewerState V;

@@ -15,6 +15,7 @@
 #include "core/outer.h"
 #include "core/routines.h"
 #include "core/state.h"
+#include "core/where.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -157,7 +158,14 @@ void finish_token() {
 
 void collect_attrib_value() {
     uint32_t from, to;
+    int32_t in = ld(da::IN);
     line_word('"', &from, &to);
+    // A value that opened with a quote and ran to the end of its line: the
+    // tag goes on into the next line, and may never end.
+    const uint8_t* t = ptr(da::TIB);
+    bool opened = from > uint32_t(in) && t[from - 1] == '"';
+    bool closed = to < uint32_t(vm.tib_len) && t[to] == '"';
+    if (opened && !closed) V.open_quote_line = V.place.line;
     uint32_t n = to - from < VALUE_SIZE - 1 ? to - from : VALUE_SIZE - 1;
     std::memcpy(V.attrib_value, ptr(da::TIB + from), n);
     V.attrib_value[n] = 0;
@@ -171,7 +179,7 @@ void attrib_not_found(const char* name) {
     int16_t flag;
     Addr e = find_entry(hook, int(sizeof hook - 1), &flag);
     if (!e) {
-        out_printf("Attribute name not found: %s\n", name);
+        out_error("Attribute name not found: %s\n", name);
         return;
     }
     name_to_pad(name);
@@ -182,6 +190,7 @@ void attrib_not_found(const char* name) {
 // Copies value into the buffer that the entry tag.attribute names. The tag
 // is the token's tag_len characters after its "<".
 void close_attrib(uint32_t tag_len, const char* value) {
+    note_word(V.token_buf, V.token);
     note_field();
     V.attrib_buf[V.attrib] = 0;
     char name[TOKEN_SIZE + ATTRIB_SIZE + 2];
@@ -197,7 +206,7 @@ void close_attrib(uint32_t tag_len, const char* value) {
     Addr buf = Addr(ld(e + PFA));
     Addr end = writable_end(buf);
     if (!end) {
-        out_printf("Attribute has no buffer: %s\n", name);
+        out_error("Attribute has no buffer: %s\n", name);
         return;
     }
     uint32_t len = uint32_t(std::strlen(value));
@@ -237,6 +246,7 @@ void expand_entity(int ch) {
     n += to - from;
     ref[n++] = ';';
     ref[n] = 0;
+    note_word(ref, n);
     note_field();
     int16_t flag;
     Addr e = find_entry(ref, int(n), &flag);
@@ -257,6 +267,8 @@ inline bool parse_char(int c) {
     switch (V.state) {
     case TS_TEXT:
         if (c == '<') {
+            V.tag_line = V.place.line;
+            V.open_quote_line = 0;
             V.token = 0;
             put_token('<');
             end_field();
@@ -303,11 +315,27 @@ inline bool parse_char(int c) {
     }
 }
 
+// A document that ends inside a tag (or a quoted value in it): the tag's
+// word never runs, so the report says where the tag began.
+void report_unclosed_tag() {
+    if (V.state != TS_TAG && V.state != TS_ATTRIB) return;
+    char reason[96];
+    if (V.open_quote_line > 0)
+        std::snprintf(reason, sizeof reason,
+                      "the document ends inside this tag: the quoted value on line %ld is not closed",
+                      long(V.open_quote_line));
+    else
+        std::snprintf(reason, sizeof reason, "the document ends inside this tag");
+    char token[TOKEN_SIZE];
+    std::snprintf(token, sizeof token, "%.*s", int(V.token), V.token_buf);
+    report_at(V.place, V.tag_line, token, reason);
+}
+
 }  // namespace
 
 bool X_read_next_line() {
     if (!V.fd_in) {
-        out_puts("No document is open\n");
+        out_error("No document is open\n");
         return false;
     }
     char* line = reinterpret_cast<char*>(ptr(da::TIB));
@@ -321,9 +349,12 @@ bool X_read_next_line() {
         }
         int n = read_piece(line);
         if (n < 0) {
+            report_noted();
+            report_unclosed_tag();
             out_puts("EOF\n");
             vw_exit(0);
         }
+        place_count(V.place, n > 0 && line[n - 1] == '\n');
         line[n] = 0;
         // A zero byte ends the line early; a line that starts with one is skipped.
         vm.tib_len = int32_t(std::strlen(line));

@@ -40,8 +40,8 @@ bool next_token();
 void read_into();      ///< "read_into" ( addr -- ): the field cursor becomes addr.
 void clear_read();     ///< "clear_read" ( -- ): the field cursor back to kb_buff.
 void this_field();     ///< "this_field" ( -- addr ): the address of the field cursor cell.
-void new_line_flag();  ///< "new_line_flag" ( -- addr ).
-void fmt_flag();       ///< "fmt_flag" ( -- addr ).
+void new_line_flag();  ///< "new_line_flag" ( -- addr ): the cell that is 1 once the text met a line end.
+void fmt_flag();       ///< "fmt_flag" ( -- addr ): a cell free for the application.
 
 // ---- loop.cpp ----------------------------------------------------------------------
 

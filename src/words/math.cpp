@@ -7,6 +7,7 @@
 // both operands consumed, no abort) by every word that divides.
 #include "core/hot.h"
 #include "core/state.h"
+#include "core/where.h"
 #include "platform/console.h"
 #include "words/words.h"
 
@@ -27,7 +28,7 @@ inline void unary_op(F f) {
 
 bool divisor_ok(int32_t d) {
     if (d != 0) return true;
-    out_puts("Divide by zero!\n");
+    out_error("Divide by zero!\n");
     vm.ABORT_FLAG = 1;
     return false;
 }

@@ -67,7 +67,8 @@ TEST(Options, HelpNamesTheConventionsAndTheKeys) {
     run.args = {"--help"};
     std::string out = run_vweaver(run).out;
     for (const char* part : {"NAME.app", "NAME.bin", "second argument", "installed examples folder",
-                             "Space, PgDn, Enter", "q, Escape", "--version", "VWEAVER_HISTORY"})
+                             "Space, PgDn, Enter", "q, Escape", "--version", "VWEAVER_HISTORY",
+                             "--check", "FILE:LINE: WORD: REASON"})
         EXPECT_NE(out.find(part), std::string::npos) << part;
 }
 
@@ -183,7 +184,7 @@ protected:
     }
 };
 
-TEST_F(Installed, PutsTheProgramItsManualAndEveryExampleInThePrefix) {
+TEST_F(Installed, PutsTheProgramItsManualTheWordReferenceAndEveryExampleInThePrefix) {
     struct stat st {};
     ASSERT_EQ(stat((prefix + "/bin/vweaver").c_str(), &st), 0);
     EXPECT_TRUE(st.st_mode & S_IXUSR);
@@ -191,6 +192,8 @@ TEST_F(Installed, PutsTheProgramItsManualAndEveryExampleInThePrefix) {
     std::vector<std::string> bundled = list_dir(std::string(VW_SOURCE_DIR) + "/examples");
     EXPECT_FALSE(bundled.empty());
     EXPECT_EQ(list_dir(examples), bundled);
+    EXPECT_EQ(read_file(prefix + "/share/doc/vweaver/words.md"),
+              read_file(std::string(VW_SOURCE_DIR) + "/docs/words.md"));
 }
 
 TEST_F(Installed, FindsItsApplicationsFromAnyFolder) {

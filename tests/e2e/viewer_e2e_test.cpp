@@ -260,7 +260,10 @@ TEST(Robustness, AnUnclosedTagOfAHundredThousandCharacters) {
 
 TEST(Robustness, TenThousandAttributes) {
     std::string doc = "<img";
-    for (int i = 0; i < 10000; ++i) doc += (i % 5 ? " " : "\n") + ("a" + std::to_string(i)) + "=\"v" + std::to_string(i) + "\"";
+    for (int i = 0; i < 10000; ++i) {
+        const std::string n = std::to_string(i);
+        doc.append(i % 5 ? " " : "\n").append("a").append(n).append("=\"v").append(n).append("\"");
+    }
     doc += "><end>\n";
     RunResult r = run_doc(kPrelude + "80 string img.a5000 : <img> img.a5000 show ;\nsviewer\n", doc);
     std::string out = after_start(r.out);

@@ -60,6 +60,10 @@ bool inside(const char* path, const char*) {
     return true;
 }
 
+// The error reports of the run under way.
+std::string reports;
+void take_report(const char* line) { reports += std::string(line) + "\n"; }
+
 void on_budget(int) {
     budget_over = 1;
     process_interrupt();
@@ -90,6 +94,8 @@ Result drive(const std::string& input, Fn fn) {
     platform_hooks.exit = stop;
     platform_hooks.read_input = read_keyboard;
     platform_hooks.run_child = no_child;
+    platform_hooks.report = take_report;
+    reports.clear();
     if (opts.fence_files) platform_hooks.may_open = inside;
     if (opts.budget_ms > 0) arm_budget(true);
     try {
@@ -103,6 +109,7 @@ Result drive(const std::string& input, Fn fn) {
     r.interrupted = budget_over;
     console_flush();
     r.out = console_capture_take();
+    r.reports.swap(reports);
     return r;
 }
 

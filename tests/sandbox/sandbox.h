@@ -31,6 +31,7 @@ struct Result {
     bool ended = false;     // the program ended (end of input, out of memory, ...)
     int status = 0;         // its exit status when it ended
     bool interrupted = false;   // the time budget ran out
+    std::string reports;        // the error reports meant for standard error, a line each
 };
 
 /**
