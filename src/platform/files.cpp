@@ -84,6 +84,10 @@ Stream* stream_open(const char* name, const char* mode) {
         std::fclose(f);   // a directory is not a file to read or write
         return nullptr;
     }
+    return stream_adopt(f, text);
+}
+
+Stream* stream_adopt(FILE* f, bool text) {
     Stream* s = new Stream;
     s->f = f;
     s->text = text;

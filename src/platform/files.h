@@ -21,6 +21,8 @@ struct Stream {
  * opened, or it is a directory.
  */
 Stream* stream_open(const char* name, const char* mode);
+/** A stream over a FILE already open; it owns f from now on. */
+Stream* stream_adopt(FILE* f, bool text);
 /** Closes the stream and frees it; returns fclose's result. */
 int stream_close(Stream* s);
 /** Next byte (0..255) or EOF. */

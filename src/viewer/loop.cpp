@@ -87,15 +87,10 @@ void sviewer() {
     }
     char name[da::SGML_FILE_SIZE];
     arena_get_cstr(da::SGML_FILE, name, sizeof name);
-    Stream* doc = stream_open(name, "r");
-    if (!doc) {
-        char reason[da::SGML_FILE_SIZE + 40];
-        std::snprintf(reason, sizeof reason, "Input SGML file not found: %s", name);
-        note_error(reason);
-        out_printf("%s\n", name);
-        out_puts("Input SGML file not found!\n");
-        return;
-    }
+    bool html = wants_html();
+    if (vm.QUIT) return;
+    Stream* doc = open_document(name, html);
+    if (!doc) return;
     std::unique_ptr<OuterRun> outer = V.fd_in ? save_outer() : nullptr;
     V.fd_in = doc;
     ++V.depth;

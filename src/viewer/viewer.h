@@ -5,6 +5,10 @@
 //                  a document into tag tokens, the text field, entities and
 //                  attributes, and the field words
 //   loop.cpp       sviewer, exec_cmd and sgml_file
+//   document.cpp   opening the document: a file, a pipe held in memory, or
+//                  an HTML page through the front end
+//   html.cpp       the HTML front end: a page in, markup the tokenizer reads
+//                  faithfully out (html_entities.inc: the named references)
 //   marks.cpp      document marks: paging back and forth by recorded positions
 //   find.cpp       the forward text search
 //
@@ -55,6 +59,34 @@ void sgml_file();
 void exec_cmd(const char* cmd);
 /** Runs entry e as execute does, with no list around it. */
 void run_entry(Addr e);
+
+// ---- document.cpp ------------------------------------------------------------------
+
+/**
+ * Runs the application's word html_document ( -- flag ), when it has one:
+ * true when it leaves a non-zero flag, and the document is to be read as an
+ * HTML page. False without the word.
+ */
+bool wants_html();
+/**
+ * Opens the document name for a viewer run, always seekable. html: through
+ * the HTML front end; a page that cannot be read ends the program with a
+ * message on standard error and status 1. Otherwise as a text file; one
+ * that cannot be repositioned (a pipe) is copied into a memory file first.
+ * A file not found prints its name and "Input SGML file not found!", one
+ * too large for memory says so; both give nullptr, as does Ctrl-C.
+ */
+Stream* open_document(const char* name, bool html);
+
+// ---- html.cpp ----------------------------------------------------------------------
+
+/**
+ * Reads the page at path (plain or gzip-compressed) with the HTML parser
+ * and returns a text stream over the markup made from it, held in a memory
+ * file. nullptr when the page cannot be opened (errno set), when the markup
+ * would pass the memory file's bound (*too_big), or on Ctrl-C.
+ */
+Stream* html_front_end(const char* path, bool* too_big);
 
 // ---- marks.cpp ---------------------------------------------------------------------
 

@@ -206,3 +206,10 @@ TEST_P(Session, PrintsWhatTheWordsSay) {
     std::string out = session(c.input, c.files, c.status);
     EXPECT_EQ(c.prompts ? out : without_prompts(out), c.expected) << c.input;
 }
+
+std::string source_file(const std::string& path) {
+    std::ifstream in(std::string(VW_SOURCE_DIR) + "/" + path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}

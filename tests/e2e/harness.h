@@ -88,3 +88,6 @@ struct CaseName {
  * start-up lines with its expectation.
  */
 class Session : public ::testing::TestWithParam<SessionCase> {};
+
+/** The contents of a file of the source tree (path relative to its top). */
+std::string source_file(const std::string& path);
