@@ -177,8 +177,10 @@ TEST_F(TerminalGivenBack, NotWhenASignalIgnoredAtStartArrives) {
     ASSERT_TRUE(t.wait_for(PROMPT, 2)) << t.seen;
     in_key_wait(t, SIGHUP);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int prompts = count_of(t.seen, PROMPT);
     t.type("A");
-    run_line(t, "1000 + .");   // the key read took the A (65)
+    ASSERT_TRUE(t.wait_for(PROMPT, prompts + 1)) << t.seen;   // the key read took the A (65)
+    run_line(t, "1000 + .");
     EXPECT_NE(t.seen.find("1065 "), std::string::npos) << t.seen;
     EXPECT_EQ(t.seen.find("\x1b[r"), std::string::npos) << "the scroll region stayed";
     t.type("bye\r");
