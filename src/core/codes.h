@@ -5,8 +5,9 @@
 // the row that binds it in its subsystem's word table (registry.h). Scripts
 // store code numbers into code fields and vectors, so a number, once given,
 // never changes. Named here are the numbers core and more than one subsystem
-// refer to: the code fields of entries, the defaults of the output vectors,
-// and the highlighting writer that a successful search installs.
+// refer to: the code fields of entries, the words the inner interpreter
+// knows, the defaults of the output vectors, and the highlighting writer that
+// a successful search installs.
 #pragma once
 #include <cstdint>
 
@@ -62,6 +63,9 @@ enum Code : uint32_t {
     C_plus_loop = 138,
     C_i = 140,
     C_j = 141,
+    // Run-time words that take the cell after them as their operand, besides
+    // the in-line ones (decoded code skips it, quick.h).
+    C_abort_quote = 86,
     // Default routines of the output vectors (init_vects).
     C_dot = 48,
     C_VW_prints = 73,

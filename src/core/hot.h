@@ -62,16 +62,22 @@ VW_INLINE int32_t wrap(uint32_t v) { return int32_t(v); }
 /** Moves IP by the offset in the operand cell, counted from that cell. */
 VW_INLINE void take_branch(Regs r) { r.ip += Addr(ld(r.ip)) * 4u; }
 
+/** What lit and quote do with their operand (and 0 to 3 with their value): push it. */
+VW_INLINE void literal(Regs r, int32_t v) { push(r, v); }
+
 VW_INLINE void lit(Regs r) {
     if (!r.ip) return;
-    push(r, ld(r.ip));
+    literal(r, ld(r.ip));
     r.ip += 4;
 }
 
+/** 0bran's test: pops the flag; true when the branch is taken (the flag is 0). */
+VW_INLINE bool zero_flag(Regs r) { return pop(r) == 0; }
+
 VW_INLINE void zero_bran(Regs r) {
-    int32_t flag = pop(r);
+    bool taken = zero_flag(r);
     if (!r.ip) return;
-    if (flag == 0)
+    if (taken)
         take_branch(r);
     else
         r.ip += 4;
@@ -90,22 +96,46 @@ VW_INLINE void short_frame(Regs r) {
     rs_pop(r.rs);
 }
 
-VW_INLINE void do_loop(Regs r) {
-    if (!r.ip) return;
+/** do_loop's step on the frame: true while the loop goes on (the branch back is taken). */
+VW_INLINE bool loop_step(Regs r) {
     if (r.rs < 2) [[unlikely]] {
         short_frame(r);
-        r.ip += 4;
-        return;
+        return false;
     }
     uint8_t* index_at = rs_cell(r.rs) - 8;
     int32_t index = ld_at(index_at);
     if (index == ld_at(index_at + 4)) {
         r.rs -= 2;
-        r.ip += 4;
-        return;
+        return false;
     }
     st_at(index_at, wrap(uint32_t(index) + 1u));
-    take_branch(r);
+    return true;
+}
+
+VW_INLINE void do_loop(Regs r) {
+    if (!r.ip) return;
+    if (loop_step(r))
+        take_branch(r);
+    else
+        r.ip += 4;
+}
+
+/** plus_loop's step: pops the increment; true while the loop goes on. */
+VW_INLINE bool plus_loop_step(Regs r) {
+    if (r.rs < 2) [[unlikely]] {
+        short_frame(r);
+        pop(r);
+        return false;
+    }
+    uint8_t* index_at = rs_cell(r.rs) - 8;
+    int32_t index = ld_at(index_at);
+    int32_t n = pop(r);
+    if (index < ld_at(index_at + 4)) {
+        st_at(index_at, wrap(uint32_t(index) + uint32_t(n)));
+        return true;
+    }
+    r.rs -= 2;
+    return false;
 }
 
 VW_INLINE void plus_loop(Regs r) {
@@ -113,22 +143,10 @@ VW_INLINE void plus_loop(Regs r) {
         pop(r);
         return;
     }
-    if (r.rs < 2) [[unlikely]] {
-        short_frame(r);
-        pop(r);
-        r.ip += 4;
-        return;
-    }
-    uint8_t* index_at = rs_cell(r.rs) - 8;
-    int32_t index = ld_at(index_at);
-    int32_t n = pop(r);
-    if (index < ld_at(index_at + 4)) {
-        st_at(index_at, wrap(uint32_t(index) + uint32_t(n)));
+    if (plus_loop_step(r))
         take_branch(r);
-    } else {
-        r.rs -= 2;
+    else
         r.ip += 4;
-    }
 }
 
 /** Copies the return-stack cell `depth` places from the top, when there is one. */

@@ -1,17 +1,32 @@
 // inner.cpp - do_colon and execute.
 //
-// do_colon walks a list with IP, SP and RS in locals. The words of hot.h run
-// in line; a colon definition is entered without a native call, its caller's
-// IP kept in a return link; every other code number runs through the routine
-// table with vm's registers (and WA, which only those routines read) brought
-// up to date around the call. Dispatch is one indirect jump per element, at
-// the end of each word's own code (a GCC extension: labels as values), on the
-// code number read from the entry each time.
+// do_colon walks a list with IP, SP and RS in locals, in one of two ways.
+// Decoded (quick.h): from the instructions made of the list when it first
+// ran, each ending in a jump to the next one's code. Plainly: reading each
+// cell and the code field it names as it goes, one indirect jump per
+// element through a table indexed by the code number (a GCC extension:
+// labels as values). A list that cannot be decoded runs plainly, and so does
+// the rest of a list from a cell decoded code cannot stand for; a call from
+// either kind of code to a colon definition enters its decoded form when it
+// has one. The words of hot.h run in line either way; a colon definition is
+// entered without a native call, its caller's place kept in a return link;
+// every other code number runs through the routine table with vm's
+// registers (and WA, which only those routines read) brought up to date
+// around the call.
 //
-// QUIT is tested after every element. The routines and a call (the nesting
-// bound) can raise it: the loop tests it after them. A word in line cannot;
-// an interrupt, which can come at any moment, switches the jump table to one
-// whose every entry ends the loop, so the next dispatch is the test.
+// QUIT is tested after every element of plain code: the routines and a
+// call (the nesting bound) can raise it, and the loop tests it after them; a
+// word in line cannot; an interrupt, which can come at any moment, switches
+// the jump table to one whose every entry ends the loop, so the next
+// dispatch is the test. Decoded code tests it after a routine, at a call and
+// at every branch taken: a run without either is a bounded stretch of
+// in-line words.
+//
+// Decoded code stays true to the list while nothing it depends on is
+// written; a write that touches it flushes every decoded form (quick.h). The
+// loop then goes on from the list cell it stood at, in the list's fresh
+// decoded form: after a store in line and after a routine, the only places
+// such a write can happen while it runs.
 #include "core/inner.h"
 
 #include <atomic>
@@ -19,111 +34,122 @@
 #include "core/dict.h"
 #include "core/hot.h"
 #include "core/outer.h"
+#include "core/quick.h"
 #include "core/routines.h"
 #include "core/state.h"
 
 namespace {
 
-// The IP to go back to for each nesting level entered without a native call:
-// the nesting count before it was entered indexes its slot, so native
-// activations (interpreters, execute) and these levels share one bound.
-Addr return_links[MAX_NEST];
+struct Inner {
+    // Where each nesting level entered without a native call goes back to:
+    // the nesting count before it was entered indexes its slot, so native
+    // activations (interpreters, execute) and these levels share one bound.
+    // A decoded caller's next instruction, or null and the plain caller's IP.
+    const Ins* return_pc[MAX_NEST];
+    Addr return_ip[MAX_NEST];
 
-// Whether the words of hot.h run in line (a test runs them through the
-// routine table too, and compares); the jump table is refilled on a change.
-bool run_inline = true;
-bool labels_ready = false;
+    InnerMode mode = InnerMode::decoded;
+    bool labels_ready = false;   // the tables are refilled on a change of mode
 
-// The jump table the loop dispatches through: the code table, or, once an
-// interrupt has raised QUIT, the table whose every entry ends the loop.
-void* codes_table[CODE_SLOTS];
-void* stopping_table[CODE_SLOTS];
-std::atomic<void* const*> table{codes_table};
+    // The jump table plain code dispatches through: the code table, or, once
+    // an interrupt has raised QUIT, the table whose every entry ends the loop.
+    void* codes_table[CODE_SLOTS];
+    void* stopping_table[CODE_SLOTS];
+    std::atomic<void* const*> table{codes_table};
+
+    // The label of each instruction of decoded code.
+    const void* ops[Q_COUNT];
+};
+
+Inner inner;
 static_assert(std::atomic<void* const*>::is_always_lock_free, "the SIGINT handler stores it");
 
 // Sets the table from QUIT. An interrupt may come between the two steps;
 // it then finds (or leaves) the stopping table in place.
 void follow_quit() {
-    table.store(codes_table, std::memory_order_relaxed);
+    inner.table.store(inner.codes_table, std::memory_order_relaxed);
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    if (vm.QUIT) table.store(stopping_table, std::memory_order_relaxed);
+    if (vm.QUIT) inner.table.store(inner.stopping_table, std::memory_order_relaxed);
+}
+
+// After a flush: the return links of levels 0 .. nest - 1 that lead into
+// decoded code no longer current lead to the same list cells plainly.
+void relink(int32_t nest) {
+    for (int32_t k = 0; k < nest; ++k) {
+        const Ins* pc = inner.return_pc[k];
+        if (pc && quick_stale(pc)) {
+            inner.return_ip[k] = quick_ip_of(pc);
+            inner.return_pc[k] = nullptr;
+        }
+    }
 }
 
 }  // namespace
 
-void inner_run_inline(bool on) {
-    run_inline = on;
-    labels_ready = false;
+void inner_set_mode(InnerMode mode) {
+    inner.mode = mode;
+    inner.labels_ready = false;
 }
 
-void inner_interrupt() { table.store(stopping_table, std::memory_order_relaxed); }
+void inner_interrupt() { inner.table.store(inner.stopping_table, std::memory_order_relaxed); }
 
-// The words run in line: code number, what runs.
-#define HOT_WORDS(X)                                  \
-    X(C_lit, hot::lit(r))                             \
-    X(C_quote, hot::lit(r))                           \
-    X(C_zero_bran, hot::zero_bran(r))                 \
-    X(C_branch, hot::branch(r))                       \
-    X(C_do_loop, hot::do_loop(r))                     \
-    X(C_plus_loop, hot::plus_loop(r))                 \
-    X(C_i, hot::i(r))                                 \
-    X(C_j, hot::j(r))                                 \
-    X(C_to_r, hot::to_r(r))                           \
-    X(C_r_from, hot::r_from(r))                       \
-    X(C_r_fetch, hot::r_fetch(r))                     \
-    X(C_do_variable, hot::variable(r, running()))       \
-    X(C_do_constant, hot::constant(r, running()))       \
-    X(C_do_allot, hot::constant(r, running()))          \
-    X(C_zero, hot::push(r, 0))                        \
-    X(C_one, hot::push(r, 1))                         \
-    X(C_two, hot::push(r, 2))                         \
-    X(C_three, hot::push(r, 3))                       \
-    X(C_drop, hot::drop(r))                           \
-    X(C_dup, hot::dup(r))                             \
-    X(C_query_dup, hot::query_dup(r))                 \
-    X(C_swap, hot::swap(r))                           \
-    X(C_over, hot::over(r))                           \
-    X(C_rot, hot::rot(r))                             \
-    X(C_fetch, hot::fetch(r))                         \
-    X(C_store, hot::store(r))                         \
-    X(C_plus_store, hot::plus_store(r))               \
-    X(C_c_fetch, hot::c_fetch(r))                     \
-    X(C_c_store, hot::c_store(r))                     \
-    X(C_plus, hot::plus(r))                           \
-    X(C_minus, hot::minus(r))                         \
-    X(C_star, hot::star(r))                           \
-    X(C_one_plus, hot::one_plus(r))                   \
-    X(C_one_minus, hot::one_minus(r))                 \
-    X(C_two_plus, hot::two_plus(r))                   \
-    X(C_two_minus, hot::two_minus(r))                 \
-    X(C_less, hot::less(r))                           \
-    X(C_greater, hot::greater(r))                     \
-    X(C_equal, hot::equal(r))                         \
-    X(C_zero_less, hot::zero_less(r))                 \
-    X(C_zero_greater, hot::zero_greater(r))           \
-    X(C_zero_equal, hot::zero_equal(r))               \
-    X(C_and, hot::and_(r))                            \
-    X(C_or, hot::or_(r))                              \
-    X(C_xor, hot::xor_(r))                            \
-    X(C_not, hot::not_(r))
+// The words run in line in plain code besides QUICK_SIMPLE and QUICK_STORES:
+// code number, what runs.
+#define HOT_WORDS(X)                                 \
+    X(C_lit, hot::lit(r))                            \
+    X(C_quote, hot::lit(r))                          \
+    X(C_zero_bran, hot::zero_bran(r))                \
+    X(C_branch, hot::branch(r))                      \
+    X(C_do_loop, hot::do_loop(r))                    \
+    X(C_plus_loop, hot::plus_loop(r))                \
+    X(C_do_variable, hot::variable(r, running()))    \
+    X(C_do_constant, hot::constant(r, running()))    \
+    X(C_do_allot, hot::constant(r, running()))       \
+    X(C_zero, hot::literal(r, 0))                    \
+    X(C_one, hot::literal(r, 1))                     \
+    X(C_two, hot::literal(r, 2))                     \
+    X(C_three, hot::literal(r, 3))
 
 void do_colon() {
     Addr list = Addr(ld(vm.WA + PFA));
     if (!list) return;   // an abandoned definition, or the root: an empty list
     if (!nest_enter()) return;
-    if (!labels_ready) {
-        void** labels = codes_table;
-        for (auto& l : stopping_table) l = &&done;
+    if (!inner.labels_ready) {
+        void** labels = inner.codes_table;
+        for (auto& l : inner.stopping_table) l = &&done;
         for (int c = 0; c < int(CODE_SLOTS); ++c) labels[c] = &&other;
-        if (run_inline) {
+        if (inner.mode != InnerMode::routines) {
             labels[C_do_colon] = &&call;
-#define LABEL(code, run) labels[code] = &&L_##code;
+#define LABEL(code, ...) labels[code] = &&L_##code;
             HOT_WORDS(LABEL)
+            QUICK_SIMPLE(LABEL)
+            QUICK_STORES(LABEL)
 #undef LABEL
         }
-        labels_ready = true;
+        const void** ops = inner.ops;
+        ops[Q_exit] = &&q_exit;
+        ops[Q_call] = &&q_call;
+        ops[Q_call_direct] = &&q_call_direct;
+        ops[Q_call_plain] = &&q_call_plain;
+        ops[Q_other] = &&q_other;
+        ops[Q_other_operand] = &&q_other_operand;
+        ops[Q_to_plain] = &&q_to_plain;
+        ops[Q_lit] = &&q_lit;
+        ops[Q_zero_bran] = &&q_zero_bran;
+        ops[Q_branch] = &&q_branch;
+        ops[Q_do_loop] = &&q_do_loop;
+        ops[Q_plus_loop] = &&q_plus_loop;
+        ops[Q_variable] = &&q_variable;
+        ops[Q_constant] = &&q_constant;
+#define OP_LABEL(code, body) ops[Q_##body] = &&q_##body;
+        QUICK_SIMPLE(OP_LABEL)
+        QUICK_STORES(OP_LABEL)
+#undef OP_LABEL
+        quick_bind(inner.ops);
+        inner.labels_ready = true;
     }
     follow_quit();
+    quick_loop_enter();
     Addr saved = vm.IP;
     Addr ip = list;
     int32_t sp = vm.SP, rs = vm.RS;
@@ -134,8 +160,13 @@ void do_colon() {
     int32_t nest = base;
     Addr cell;
     uint32_t code;
-    // The element being run: the cell before IP, read again where it is
-    // needed rather than kept in a register through every word.
+    // Decoded code: the instruction being run, and the cache's generation
+    // it belongs to.
+    const Ins* pc = nullptr;
+    uint32_t gen = quick.gen;
+    Addr expect;   // the IP a routine run from decoded code should leave
+    // The element being run in plain code: the cell before IP, read again
+    // where it is needed rather than kept in a register through every word.
     auto running = [&ip] { return Addr(ld(ip - 4)); };
 
 // Fetches the next element and jumps to its code; the null cell ends a list.
@@ -146,16 +177,42 @@ void do_colon() {
         if (!cell) goto end_of_list;                           \
         code = uint32_t(ld(cell));                             \
         if (code >= CODE_SLOTS) goto other;                    \
-        goto* table.load(std::memory_order_relaxed)[code];     \
+        goto* inner.table.load(std::memory_order_relaxed)[code]; \
+    } while (0)
+// Decoded code: on to the next instruction, or to the one at pc.
+#define NEXT_Q goto*(++pc)->op
+#define JUMP_Q goto* pc->op
+// A branch taken in decoded code: the QUIT test.
+#define BRANCH_Q          \
+    do {                  \
+        pc = pc->to;      \
+        if (vm.QUIT) goto done; \
+        JUMP_Q;           \
     } while (0)
 
+    if (inner.mode == InnerMode::decoded && (pc = quick_code(list))) {
+        if (vm.QUIT) goto done;
+#ifdef VW_CHECKING
+        quick_check(pc);
+#endif
+        JUMP_Q;
+    }
     NEXT;
 
 end_of_list:
     if (nest == base) goto done;
     // The end of a called definition: back to its caller's next element.
     // QUIT was tested after the definition's last element.
-    ip = return_links[--nest];
+    --nest;
+    if (inner.return_pc[nest]) {
+        // Back into decoded code, which a write in plain code may have made stale.
+        if (gen != quick.gen) {
+            relink(nest + 1);
+            gen = quick.gen;
+        }
+        if ((pc = inner.return_pc[nest])) JUMP_Q;
+    }
+    ip = inner.return_ip[nest];
     NEXT;
 
 call: {
@@ -164,7 +221,15 @@ call: {
         Addr body = Addr(ld(running() + PFA));
         if (body) {
             if (!nest_enter_at(nest)) goto done;   // QUIT is raised
-            return_links[nest - 1] = ip;
+            inner.return_pc[nest - 1] = nullptr;
+            inner.return_ip[nest - 1] = ip;
+            if (inner.mode == InnerMode::decoded && (pc = quick_code(body))) {
+                if (gen != quick.gen) {
+                    relink(nest);
+                    gen = quick.gen;
+                }
+                JUMP_Q;
+            }
             ip = body;
         }
         NEXT;
@@ -192,10 +257,130 @@ other:
     NEXT;
     HOT_WORDS(HANDLER)
 #undef HANDLER
+#define HANDLER(code, body) \
+    L_##code:               \
+    hot::body(r);           \
+    NEXT;
+    QUICK_SIMPLE(HANDLER)
+    QUICK_STORES(HANDLER)
+#undef HANDLER
+
+    // ---- decoded code ------------------------------------------------------------
+
+q_exit:
+    if (nest == base) goto done;
+    --nest;
+    if ((pc = inner.return_pc[nest])) JUMP_Q;
+    ip = inner.return_ip[nest];
+    NEXT;
+
+q_call:
+    quick_link_call(const_cast<Ins*>(pc));
+    JUMP_Q;
+
+q_call_direct:
+    if (vm.QUIT || !nest_enter_at(nest)) goto done;
+    inner.return_pc[nest - 1] = pc + 1;
+    pc = pc->to;
+#ifdef VW_CHECKING
+    quick_check(pc);
+#endif
+    JUMP_Q;
+
+q_call_plain: {
+        Addr body = Addr(ld(Addr(pc->a) + PFA));
+        if (!body) NEXT_Q;
+        if (vm.QUIT || !nest_enter_at(nest)) goto done;
+        inner.return_pc[nest - 1] = pc + 1;
+        ip = body;
+        NEXT;
+    }
+
+q_other_operand:
+    expect = pc->b + 4;
+    goto run_other;
+q_other:
+    expect = pc->b;
+run_other:
+    vm.WA = Addr(pc->a);
+    vm.IP = pc->b;
+    vm.SP = sp;
+    vm.RS = rs;
+    vm.nest = nest;
+    run_code(uint32_t(ld(vm.WA)));
+    ip = vm.IP;
+    sp = vm.SP;
+    rs = vm.RS;
+    nest = vm.nest;
+    if (vm.QUIT) goto done;
+    follow_quit();
+    if (ip == expect && gen == quick.gen) NEXT_Q;
+    goto resume;   // the routine moved IP, or flushed the decoded forms
+
+q_to_plain:
+    ip = Addr(pc->a);
+    NEXT;
+
+q_lit:
+    hot::literal(r, pc->a);
+    NEXT_Q;
+
+q_zero_bran:
+    if (hot::zero_flag(r)) BRANCH_Q;
+    NEXT_Q;
+
+q_branch:
+    BRANCH_Q;
+
+q_do_loop:
+    if (hot::loop_step(r)) BRANCH_Q;
+    NEXT_Q;
+
+q_plus_loop:
+    if (hot::plus_loop_step(r)) BRANCH_Q;
+    NEXT_Q;
+
+q_variable:
+    hot::variable(r, Addr(pc->a));
+    NEXT_Q;
+
+q_constant:
+    hot::constant(r, Addr(pc->a));
+    NEXT_Q;
+
+#define OP_HANDLER(code, body) \
+    q_##body:                  \
+    hot::body(r);              \
+    NEXT_Q;
+    QUICK_SIMPLE(OP_HANDLER)
+#undef OP_HANDLER
+#define OP_HANDLER(code, body)      \
+    q_##body:                       \
+    hot::body(r);                   \
+    if (gen == quick.gen) NEXT_Q;   \
+    ip = quick_ip_of(pc + 1);       \
+    goto resume;
+    QUICK_STORES(OP_HANDLER)
+#undef OP_HANDLER
+
+resume:
+    // Decoded code goes on at list cell ip: in the list's current decoded
+    // form when a word starts there, else plainly.
+    if (gen != quick.gen) {
+        relink(nest);
+        gen = quick.gen;
+    }
+    if ((pc = quick_resume(pc, ip))) JUMP_Q;
+    NEXT;
+
 #undef NEXT
+#undef NEXT_Q
+#undef JUMP_Q
+#undef BRANCH_Q
 
 done:
     // Every level this loop entered ends with it (QUIT unwinds them all).
+    quick_loop_leave();
     vm.nest = base;
     vm.SP = sp;
     vm.RS = rs;

@@ -28,11 +28,11 @@ void PrintTo(const Outcome& o, std::ostream* os) {
     *os << " abort_flag " << o.abort_flag << " nest " << o.nest << " unwind " << o.unwind;
 }
 
-Outcome run_fresh(const std::string& script, bool in_line) {
+Outcome run_fresh(const std::string& script, InnerMode mode) {
     boot_machine();
-    inner_run_inline(in_line);
+    inner_set_mode(mode);
     interpret(script);
-    inner_run_inline(true);
+    inner_set_mode(InnerMode::decoded);
     Outcome o{take_output(), stack(), {}, vm.ABORT_FLAG, vm.nest, vm.unwind};
     for (int32_t i = 0; i < vm.RS; ++i) o.rstack.push_back(ld(rs_slot(i)));
     vm.unwind = 0;
@@ -47,12 +47,13 @@ void PrintTo(const Script& s, std::ostream* os) { *os << s.text; }
 
 class InLineWords : public ::testing::TestWithParam<Script> {};
 
-// Each script runs once with the words of hot.h in line and once with every
-// word through the routine table; the two must agree in everything.
+// Each script runs from decoded lists, plainly with the words of hot.h in
+// line, and plainly with every word through the routine table; the three
+// must agree in everything.
 TEST_P(InLineWords, RunAsTheirRoutinesDo) {
-    Outcome in_line = run_fresh(GetParam().text, true);
-    Outcome routines = run_fresh(GetParam().text, false);
-    EXPECT_EQ(in_line, routines);
+    Outcome routines = run_fresh(GetParam().text, InnerMode::routines);
+    EXPECT_EQ(run_fresh(GetParam().text, InnerMode::in_line), routines);
+    EXPECT_EQ(run_fresh(GetParam().text, InnerMode::decoded), routines);
 }
 
 const Script scripts[] = {
@@ -146,13 +147,10 @@ TEST_F(InnerTest, NestedCallsLeaveIpAndTheNestingCountAsTheyFoundThem) {
 
 TEST_F(InnerTest, ListCellsAndCodeFieldsAreReadEachTimeTheyRun) {
     // A script patches a list and a code field between runs: the loop runs
-    // what is there now, never what it saw before.
+    // what is there now, never what it decoded before.
     interpret(": one 1 ; : two 2 ; : t one ; t");
-    Addr list = Addr(ld(entry_of("t") + PFA));
-    st(list, int32_t(entry_of("two")));
-    interpret("t");
-    st(entry_of("two") + CFA, C_do_constant);   // two is now a constant: its PFA, the list
-    interpret("t");
+    interpret("' two ' t 4 + @ ! t");   // t's list now holds two
+    interpret("3 ' two ! t");           // two is now a constant (code 3): its PFA, the list
     EXPECT_EQ(stack(), (Cells{1, 2, int32_t(ld(entry_of("two") + PFA))}));
 }
 

@@ -1,0 +1,133 @@
+// quick.h - decoded definitions: each colon definition's list, decoded once.
+//
+// The inner interpreter can run a list in two ways: plainly, reading each
+// cell and the code field it names as it goes (inner.cpp), or from its
+// decoded form, an array of instructions made the first time the list runs:
+// each holds the address of the loop's code for its word, with its operand
+// (a literal, a branch's target instruction, the entry of a word run
+// through the routine table) taken out of the list already. Common
+// sequences of words become one instruction.
+//
+// The decoded form is what the plain walk would do only as long as the
+// bytes it was made from stay as they were: the list's cells, the code
+// field of every entry it names and, once a call has been linked to its
+// callee's decoded form, the callee's PFA. Those granules are marked in the
+// write barrier (barrier.h); a write that touches one flushes every decoded
+// form, and the loop that runs one goes on from the same list cell in a
+// fresh one (or plainly). Only lists that lie in a list block of the heap,
+// and words whose entries lie in entry blocks, are decoded: the program
+// writes those itself only when it makes them, through the barrier, while
+// fixed buffers and data blocks take text without a note. Anything else
+// runs plainly.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "core/codes.h"
+#include "platform/arena.h"
+
+// The in-line words (hot.h) without an operand, whose instruction is their
+// body alone: code number, body.
+#define QUICK_SIMPLE(X)                                                            \
+    X(C_i, i) X(C_j, j) X(C_to_r, to_r) X(C_r_from, r_from) X(C_r_fetch, r_fetch)  \
+    X(C_drop, drop) X(C_dup, dup) X(C_query_dup, query_dup) X(C_swap, swap)        \
+    X(C_over, over) X(C_rot, rot) X(C_fetch, fetch) X(C_c_fetch, c_fetch)          \
+    X(C_plus, plus) X(C_minus, minus) X(C_star, star) X(C_one_plus, one_plus)      \
+    X(C_one_minus, one_minus) X(C_two_plus, two_plus) X(C_two_minus, two_minus)    \
+    X(C_less, less) X(C_greater, greater) X(C_equal, equal)                        \
+    X(C_zero_less, zero_less) X(C_zero_greater, zero_greater)                      \
+    X(C_zero_equal, zero_equal) X(C_and, and_) X(C_or, or_) X(C_xor, xor_)         \
+    X(C_not, not_)
+
+// The in-line words that write memory: after them the loop looks whether the
+// write flushed the decoded forms.
+#define QUICK_STORES(X) X(C_store, store) X(C_plus_store, plus_store) X(C_c_store, c_store)
+
+/** The instructions of decoded code; the loop gives each its label (quick_bind). */
+enum QuickOp : uint16_t {
+    Q_exit,          // the list's null cell: return
+    Q_call,          // a colon definition, not linked yet: a = its entry
+    Q_call_direct,   // a colon definition linked to its decoded form: to = its code
+    Q_call_plain,    // a colon definition whose list runs plainly: a = its entry
+    Q_other,         // a word run through the routine table: a = entry, b = IP while it runs
+    Q_other_operand, // the same, for a word that takes the operand cell after it
+    Q_to_plain,      // goes on plainly at the list cell a
+    Q_lit,           // pushes a
+    Q_zero_bran,     // to = the target
+    Q_branch,
+    Q_do_loop,
+    Q_plus_loop,
+    Q_variable,      // a = the entry
+    Q_constant,      // a = the entry (do_constant and do_allot)
+#define QUICK_OP(code, body) Q_##body,
+    QUICK_SIMPLE(QUICK_OP) QUICK_STORES(QUICK_OP)
+#undef QUICK_OP
+    Q_COUNT
+};
+
+/** One instruction: the loop's label for it and its operands. */
+struct Ins {
+    const void* op;
+    const Ins* to;   // a branch's target, a linked call's callee code
+    int32_t a;       // a literal, an entry, a list cell
+    Addr b;          // for Q_other: IP while the routine runs
+};
+
+/** One list's decoded form. */
+struct Decoded {
+    Addr head = 0;               // the list
+    std::vector<Ins> code;       // empty when the list runs plainly
+    std::vector<Addr> at;        // for each instruction, the list cell it starts at
+    size_t words = 0;            // instructions made of list cells (the rest lead out of the list)
+    bool retired = false;        // flushed: may still be running, never entered again
+};
+
+/** The cache: every decoded list, and what a flush left behind. */
+struct QuickCache {
+    uint32_t gen = 0;            // bumped by every flush: code of an older generation is stale
+    int32_t running = 0;         // loops of the inner interpreter under way
+    const void* const* labels = nullptr;   // the loop's label for each QuickOp
+    std::unordered_map<Addr, std::unique_ptr<Decoded>> lists;   // by list address
+    std::vector<std::unique_ptr<Decoded>> retired;   // flushed while loops ran
+    std::vector<uint32_t> marked;                    // the granules marked MARK_CODE
+};
+
+extern QuickCache quick;
+
+/** Gives the cache the loop's labels, indexed by QuickOp. */
+void quick_bind(const void* const* labels);
+/**
+ * The decoded code of the list at head, made now if the list was not
+ * decoded yet; nullptr when it runs plainly.
+ */
+const Ins* quick_code(Addr head);
+/** Links a Q_call instruction to its callee: Q_call_direct, or Q_call_plain. */
+void quick_link_call(Ins* call);
+/** Drops every decoded form (a write touched a marked granule). */
+void quick_flush();
+/** Empties the cache (engine reset); no loop runs. */
+void quick_reset();
+
+/** A loop of the inner interpreter starts; code it holds is never freed while it runs. */
+inline void quick_loop_enter() { ++quick.running; }
+/** A loop ends; with none left, what the flushes retired is freed. */
+void quick_loop_leave();
+
+/** True when pc lies in no current decoded form (flushed, or never made). */
+bool quick_stale(const Ins* pc);
+/** The list cell where instruction pc starts (its return point, for a call's next instruction); 0 when pc is unknown. */
+Addr quick_ip_of(const Ins* pc);
+/**
+ * Where to go on at list cell ip in the list whose code held pc: the
+ * instruction that starts there in the list's current decoded form, or
+ * nullptr (run plainly from ip).
+ */
+const Ins* quick_resume(const Ins* pc, Addr ip);
+
+/**
+ * Checking builds: compares the decoded form that holds code with a fresh
+ * decoding of the arena as it is now and stops the program at a difference.
+ */
+void quick_check(const Ins* code);
