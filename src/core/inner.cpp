@@ -93,6 +93,58 @@ void inner_set_mode(InnerMode mode) {
 
 void inner_interrupt() { inner.table.store(inner.stopping_table, std::memory_order_relaxed); }
 
+namespace {
+
+// What decoded code does after a word: the next word, the branch, or a look
+// whether the write flushed the decoded forms.
+enum class Flow { next, branch, wrote };
+
+// One word of decoded code: its body from hot.h, its operand (if it takes
+// one) from the instruction's args in turn.
+template <QuickOp op>
+VW_INLINE Flow step(Regs r, const int32_t*& arg) {
+    if constexpr (op == Q_lit) {
+        hot::literal(r, *arg++);
+        return Flow::next;
+    } else if constexpr (op == Q_variable) {
+        hot::variable(r, Addr(*arg++));
+        return Flow::next;
+    } else if constexpr (op == Q_constant) {
+        hot::constant(r, Addr(*arg++));
+        return Flow::next;
+    } else if constexpr (op == Q_zero_bran) {
+        return hot::zero_flag(r) ? Flow::branch : Flow::next;
+    } else if constexpr (op == Q_branch) {
+        return Flow::branch;
+    } else if constexpr (op == Q_do_loop) {
+        return hot::loop_step(r) ? Flow::branch : Flow::next;
+    } else if constexpr (op == Q_plus_loop) {
+        return hot::plus_loop_step(r) ? Flow::branch : Flow::next;
+    }
+#define STEP(code, body)                        \
+    else if constexpr (op == Q_##body) {        \
+        hot::body(r);                           \
+        return Flow::next;                      \
+    }
+    QUICK_SIMPLE(STEP)
+#undef STEP
+#define STEP(code, body)                        \
+    else if constexpr (op == Q_##body) {        \
+        hot::body(r);                           \
+        return Flow::wrote;                     \
+    }
+    QUICK_STORES(STEP)
+#undef STEP
+    else {
+        static_assert(op == Q_COUNT, "a word decoded code has no step for");
+    }
+}
+
+}  // namespace
+
+// The words decoded code runs in line that are no QUICK_SIMPLE or QUICK_STORES: name.
+#define QUICK_WORDS(X) X(lit) X(zero_bran) X(branch) X(do_loop) X(plus_loop) X(variable) X(constant)
+
 // The words run in line in plain code besides QUICK_SIMPLE and QUICK_STORES:
 // code number, what runs.
 #define HOT_WORDS(X)                                 \
@@ -134,17 +186,16 @@ void do_colon() {
         ops[Q_other] = &&q_other;
         ops[Q_other_operand] = &&q_other_operand;
         ops[Q_to_plain] = &&q_to_plain;
-        ops[Q_lit] = &&q_lit;
-        ops[Q_zero_bran] = &&q_zero_bran;
-        ops[Q_branch] = &&q_branch;
-        ops[Q_do_loop] = &&q_do_loop;
-        ops[Q_plus_loop] = &&q_plus_loop;
-        ops[Q_variable] = &&q_variable;
-        ops[Q_constant] = &&q_constant;
-#define OP_LABEL(code, body) ops[Q_##body] = &&q_##body;
-        QUICK_SIMPLE(OP_LABEL)
-        QUICK_STORES(OP_LABEL)
+#define OP_LABEL(name) ops[Q_##name] = &&q_##name;
+#define OP_LABEL_BODY(code, body) OP_LABEL(body)
+#define OP_LABEL_SUPER(name, words) OP_LABEL(name)
+        QUICK_WORDS(OP_LABEL)
+        QUICK_SIMPLE(OP_LABEL_BODY)
+        QUICK_STORES(OP_LABEL_BODY)
+        QUICK_SUPER(OP_LABEL_SUPER)
 #undef OP_LABEL
+#undef OP_LABEL_BODY
+#undef OP_LABEL_SUPER
         quick_bind(inner.ops);
         inner.labels_ready = true;
     }
@@ -164,7 +215,8 @@ void do_colon() {
     // it belongs to.
     const Ins* pc = nullptr;
     uint32_t gen = quick.gen;
-    Addr expect;   // the IP a routine run from decoded code should leave
+    Addr expect;             // the IP a routine run from decoded code should leave
+    const int32_t* arg;      // the next operand of the instruction being run
     // The element being run in plain code: the cell before IP, read again
     // where it is needed rather than kept in a register through every word.
     auto running = [&ip] { return Addr(ld(ip - 4)); };
@@ -288,7 +340,7 @@ q_call_direct:
     JUMP_Q;
 
 q_call_plain: {
-        Addr body = Addr(ld(Addr(pc->a) + PFA));
+        Addr body = Addr(ld(Addr(pc->arg[0]) + PFA));
         if (!body) NEXT_Q;
         if (vm.QUIT || !nest_enter_at(nest)) goto done;
         inner.return_pc[nest - 1] = pc + 1;
@@ -297,13 +349,13 @@ q_call_plain: {
     }
 
 q_other_operand:
-    expect = pc->b + 4;
+    expect = Addr(pc->arg[1]) + 4;
     goto run_other;
 q_other:
-    expect = pc->b;
+    expect = Addr(pc->arg[1]);
 run_other:
-    vm.WA = Addr(pc->a);
-    vm.IP = pc->b;
+    vm.WA = Addr(pc->arg[0]);
+    vm.IP = Addr(pc->arg[1]);
     vm.SP = sp;
     vm.RS = rs;
     vm.nest = nest;
@@ -318,51 +370,39 @@ run_other:
     goto resume;   // the routine moved IP, or flushed the decoded forms
 
 q_to_plain:
-    ip = Addr(pc->a);
+    ip = Addr(pc->arg[0]);
     NEXT;
 
-q_lit:
-    hot::literal(r, pc->a);
-    NEXT_Q;
-
-q_zero_bran:
-    if (hot::zero_flag(r)) BRANCH_Q;
-    NEXT_Q;
-
-q_branch:
-    BRANCH_Q;
-
-q_do_loop:
-    if (hot::loop_step(r)) BRANCH_Q;
-    NEXT_Q;
-
-q_plus_loop:
-    if (hot::plus_loop_step(r)) BRANCH_Q;
-    NEXT_Q;
-
-q_variable:
-    hot::variable(r, Addr(pc->a));
-    NEXT_Q;
-
-q_constant:
-    hot::constant(r, Addr(pc->a));
-    NEXT_Q;
-
-#define OP_HANDLER(code, body) \
-    q_##body:                  \
-    hot::body(r);              \
-    NEXT_Q;
-    QUICK_SIMPLE(OP_HANDLER)
+// Every other instruction: its words' steps in turn, then the next instruction.
+#define W(op)                                         \
+    switch (step<Q_##op>(r, arg)) {                   \
+    case Flow::next:                                  \
+        break;                                        \
+    case Flow::branch:                                \
+        BRANCH_Q;                                     \
+        break;                                        \
+    case Flow::wrote:                                 \
+        if (gen != quick.gen) goto wrote;             \
+        break;                                        \
+    }
+#define OP_HANDLER(name, words) \
+    q_##name:                   \
+    arg = pc->arg;              \
+    words NEXT_Q;
+#define SINGLE(name) OP_HANDLER(name, W(name))
+#define SINGLE2(code, name) SINGLE(name)
+    QUICK_WORDS(SINGLE)
+    QUICK_SIMPLE(SINGLE2)
+    QUICK_STORES(SINGLE2)
+    QUICK_SUPER(OP_HANDLER)
+#undef SINGLE
+#undef SINGLE2
 #undef OP_HANDLER
-#define OP_HANDLER(code, body)      \
-    q_##body:                       \
-    hot::body(r);                   \
-    if (gen == quick.gen) NEXT_Q;   \
-    ip = quick_ip_of(pc + 1);       \
-    goto resume;
-    QUICK_STORES(OP_HANDLER)
-#undef OP_HANDLER
+#undef W
 
+wrote:
+    // A write flushed the decoded forms: on at the cell after the instruction.
+    ip = quick_ip_of(pc + 1);
 resume:
     // Decoded code goes on at list cell ip: in the list's current decoded
     // form when a word starts there, else plainly.

@@ -161,40 +161,95 @@ private:
     }
 };
 
-// The index of the word that starts at cell ip, or -1.
+// A sequence of QUICK_SUPER: the instruction and its words' instructions.
+struct Super {
+    QuickOp op;
+    std::vector<QuickOp> words;
+};
+
+// The sequences, the longest first.
+const std::vector<Super>& supers() {
+    static const std::vector<Super> table = [] {
+        std::vector<Super> t = {
+#define W(op) Q_##op,
+#define QUICK_ROW(name, words) {Q_##name, {words}},
+            QUICK_SUPER(QUICK_ROW)
+#undef QUICK_ROW
+#undef W
+        };
+        std::stable_sort(t.begin(), t.end(),
+                         [](const Super& a, const Super& b) { return a.words.size() > b.words.size(); });
+        return t;
+    }();
+    return table;
+}
+
+bool takes_arg(QuickOp op) { return op == Q_lit || op == Q_variable || op == Q_constant; }
+
+// The sequence that starts at words[i]; none when one of its later words is
+// a branch's target (a jump there must find an instruction of its own).
+const Super* super_at(const std::vector<Word>& words, const std::vector<bool>& target, size_t i) {
+    for (const Super& s : supers()) {
+        size_t n = s.words.size();
+        if (i + n > words.size()) continue;
+        bool fits = true;
+        for (size_t k = 0; fits && k < n; ++k)
+            fits = words[i + k].op == s.words[k] && (k == 0 || !target[i + k]);
+        if (fits) return &s;
+    }
+    return nullptr;
+}
+
+// The index of the instruction that starts at cell ip, or -1.
 long word_at(const std::vector<Addr>& at, size_t words, Addr ip) {
     auto end = at.begin() + long(words);
     auto it = std::lower_bound(at.begin(), end, ip);
     return it != end && *it == ip ? long(it - at.begin()) : -1;
 }
 
-// Lays the words out as instructions: a branch to a cell where no word
-// starts gets an instruction of its own after the list's, which goes on
-// plainly from there.
+// Lays the words out as instructions, sequences of QUICK_SUPER as one. A
+// branch to a cell where no word starts gets an instruction of its own
+// after the list's, which goes on plainly from there.
 void assemble(const std::vector<Word>& words, Decoded& d) {
-    size_t n = words.size(), stubs = 0;
-    for (const Word& w : words) stubs += is_branch(w.op);
-    d.code.resize(n + stubs);
-    d.at.resize(n + stubs);
-    d.words = n;
-    for (size_t i = 0; i < n; ++i) {
-        const Word& w = words[i];
-        d.code[i] = {quick.labels[w.op], nullptr, w.a, w.b};
-        d.at[i] = w.at;
+    size_t n = words.size();
+    std::vector<bool> target(n, false);
+    std::vector<Addr> cells(n);
+    for (size_t i = 0; i < n; ++i) cells[i] = words[i].at;
+    for (const Word& w : words) {
+        if (!is_branch(w.op)) continue;
+        long t = word_at(cells, n, w.target);
+        if (t >= 0) target[size_t(t)] = true;
     }
-    size_t next_stub = n;
-    for (size_t i = 0; i < n; ++i) {
-        if (!is_branch(words[i].op)) continue;
-        long t = word_at(d.at, n, words[i].target);
-        if (t < 0) {
-            t = long(next_stub++);
-            d.code[size_t(t)] = {quick.labels[Q_to_plain], nullptr, int32_t(words[i].target), 0};
-            d.at[size_t(t)] = words[i].target;
+    std::vector<size_t> last;   // for each instruction, its last word
+    for (size_t i = 0; i < n;) {
+        const Super* s = super_at(words, target, i);
+        Ins in{quick.labels[s ? s->op : words[i].op], nullptr, {words[i].a, int32_t(words[i].b)}};
+        size_t len = s ? s->words.size() : 1;
+        if (s) {
+            in.arg[1] = 0;
+            int k = 0;
+            for (size_t j = i; j < i + len; ++j)
+                if (takes_arg(words[j].op)) in.arg[k++] = words[j].a;
         }
-        d.code[i].to = &d.code[size_t(t)];
+        d.code.push_back(in);
+        d.at.push_back(words[i].at);
+        last.push_back(i + len - 1);
+        i += len;
     }
-    d.code.resize(next_stub);
-    d.at.resize(next_stub);
+    d.words = d.code.size();
+    std::vector<std::pair<size_t, Addr>> branches;   // instruction, target cell
+    for (size_t k = 0; k < d.words; ++k)
+        if (is_branch(words[last[k]].op)) branches.push_back({k, words[last[k]].target});
+    for (auto [k, cell] : branches) {   // targets outside the list come after its instructions
+        if (word_at(d.at, d.words, cell) >= 0) continue;
+        d.code.push_back({quick.labels[Q_to_plain], nullptr, {int32_t(cell), 0}});
+        d.at.push_back(cell);
+    }
+    for (auto [k, cell] : branches) {
+        long t = word_at(d.at, d.words, cell);
+        if (t < 0) t = long(std::find(d.at.begin() + long(d.words), d.at.end(), cell) - d.at.begin());
+        d.code[k].to = &d.code[size_t(t)];
+    }
 }
 
 std::unique_ptr<Decoded> decode(Addr head, bool marking) {
@@ -239,7 +294,7 @@ const Ins* quick_code(Addr head) {
 }
 
 void quick_link_call(Ins* call) {
-    Addr e = Addr(call->a);
+    Addr e = Addr(call->arg[0]);
     mark_bytes(e + PFA, 4, MARK_CODE, quick.marked);
     Addr body = Addr(ld(e + PFA));
     const Ins* code = body ? quick_code(body) : nullptr;
@@ -305,13 +360,13 @@ void quick_check(const Ins* code) {
         bool linked = now.op == quick.labels[Q_call] &&
                       (was.op == quick.labels[Q_call_plain] || was.op == quick.labels[Q_call_direct]);
         if (linked && was.op == quick.labels[Q_call_direct]) {
-            auto callee = quick.lists.find(Addr(ld(Addr(was.a) + PFA)));
+            auto callee = quick.lists.find(Addr(ld(Addr(was.arg[0]) + PFA)));
             linked = callee != quick.lists.end() && callee->second->code.data() == was.to;
         }
         bool target = (was.to == nullptr) == (now.to == nullptr) &&
                       (!now.to || was.to - d->code.data() == now.to - fresh->code.data());
-        same = (was.op == now.op || linked) && was.a == now.a && was.b == now.b &&
-               (target || linked);
+        same = (was.op == now.op || linked) && was.arg[0] == now.arg[0] &&
+               was.arg[1] == now.arg[1] && (target || linked);
     }
     if (!same) {
         std::fprintf(stderr, "decoded code out of step with the list at %u\n", d->head);

@@ -45,24 +45,72 @@
 // write flushed the decoded forms.
 #define QUICK_STORES(X) X(C_store, store) X(C_plus_store, plus_store) X(C_c_store, c_store)
 
+// Sequences of words decoded into one instruction: its name, the words'
+// instructions in order. Of the words that take an operand (lit, variable,
+// constant) at most two; only the last word may branch or write memory.
+// Where sequences start alike, the longest that fits is taken.
+#define QUICK_SUPER(X)                                                          \
+    /* conditions and loops */                                                  \
+    X(dup_lit_greater_zero_bran, W(dup) W(lit) W(greater) W(zero_bran))         \
+    X(dup_constant_less_zero_bran, W(dup) W(constant) W(less) W(zero_bran))     \
+    X(lit_greater_zero_bran, W(lit) W(greater) W(zero_bran))                    \
+    X(lit_less_zero_bran, W(lit) W(less) W(zero_bran))                          \
+    X(lit_equal_zero_bran, W(lit) W(equal) W(zero_bran))                        \
+    X(variable_fetch_zero_bran, W(variable) W(fetch) W(zero_bran))              \
+    X(greater_zero_bran, W(greater) W(zero_bran))                               \
+    X(less_zero_bran, W(less) W(zero_bran))                                     \
+    X(equal_zero_bran, W(equal) W(zero_bran))                                   \
+    X(zero_equal_zero_bran, W(zero_equal) W(zero_bran))                         \
+    X(and_zero_bran, W(and_) W(zero_bran))                                      \
+    X(fetch_zero_bran, W(fetch) W(zero_bran))                                   \
+    X(c_fetch_zero_bran, W(c_fetch) W(zero_bran))                               \
+    X(query_dup_zero_bran, W(query_dup) W(zero_bran))                           \
+    X(one_plus_branch, W(one_plus) W(branch))                                   \
+    X(over_plus_branch, W(over) W(plus) W(branch))                              \
+    X(i_plus_do_loop, W(i) W(plus) W(do_loop))                                  \
+    /* variables and constants */                                               \
+    X(variable_fetch, W(variable) W(fetch))                                     \
+    X(variable_store, W(variable) W(store))                                     \
+    X(variable_plus_store, W(variable) W(plus_store))                           \
+    X(lit_variable_store, W(lit) W(variable) W(store))                          \
+    X(constant_fetch, W(constant) W(fetch))                                     \
+    X(constant_i_plus, W(constant) W(i) W(plus))                                \
+    X(over_constant_plus, W(over) W(constant) W(plus))                          \
+    /* literals and the stack */                                                \
+    X(dup_lit, W(dup) W(lit))                                                   \
+    X(swap_lit, W(swap) W(lit))                                                 \
+    X(lit_plus, W(lit) W(plus))                                                 \
+    X(lit_minus, W(lit) W(minus))                                               \
+    X(lit_and, W(lit) W(and_))                                                  \
+    X(c_fetch_lit_equal, W(c_fetch) W(lit) W(equal))                            \
+    X(dup_c_fetch, W(dup) W(c_fetch))                                           \
+    X(dup_one_minus, W(dup) W(one_minus))                                       \
+    X(fetch_plus, W(fetch) W(plus))                                             \
+    X(plus_c_store, W(plus) W(c_store))                                         \
+    X(plus_c_fetch, W(plus) W(c_fetch))
+
 /** The instructions of decoded code; the loop gives each its label (quick_bind). */
 enum QuickOp : uint16_t {
     Q_exit,          // the list's null cell: return
-    Q_call,          // a colon definition, not linked yet: a = its entry
+    Q_call,          // a colon definition, not linked yet: arg 0 = its entry
     Q_call_direct,   // a colon definition linked to its decoded form: to = its code
-    Q_call_plain,    // a colon definition whose list runs plainly: a = its entry
-    Q_other,         // a word run through the routine table: a = entry, b = IP while it runs
+    Q_call_plain,    // a colon definition whose list runs plainly: arg 0 = its entry
+    Q_other,         // a word run through the routine table: arg 0 = entry, 1 = IP while it runs
     Q_other_operand, // the same, for a word that takes the operand cell after it
-    Q_to_plain,      // goes on plainly at the list cell a
-    Q_lit,           // pushes a
-    Q_zero_bran,     // to = the target
+    Q_to_plain,      // goes on plainly at the list cell arg 0
+    // The words decoded code runs in line; an operand in arg 0, a branch's target in to.
+    Q_lit,           // the literal
+    Q_zero_bran,
     Q_branch,
     Q_do_loop,
     Q_plus_loop,
-    Q_variable,      // a = the entry
-    Q_constant,      // a = the entry (do_constant and do_allot)
+    Q_variable,      // the entry
+    Q_constant,      // the entry (do_constant and do_allot)
 #define QUICK_OP(code, body) Q_##body,
     QUICK_SIMPLE(QUICK_OP) QUICK_STORES(QUICK_OP)
+#undef QUICK_OP
+#define QUICK_OP(name, words) Q_##name,
+    QUICK_SUPER(QUICK_OP)
 #undef QUICK_OP
     Q_COUNT
 };
@@ -70,9 +118,8 @@ enum QuickOp : uint16_t {
 /** One instruction: the loop's label for it and its operands. */
 struct Ins {
     const void* op;
-    const Ins* to;   // a branch's target, a linked call's callee code
-    int32_t a;       // a literal, an entry, a list cell
-    Addr b;          // for Q_other: IP while the routine runs
+    const Ins* to;      // a branch's target, a linked call's callee code
+    int32_t arg[2];     // literals, entries, list cells, in the order the words take them
 };
 
 /** One list's decoded form. */
