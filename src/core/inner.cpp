@@ -29,7 +29,9 @@
 // such a write can happen while it runs.
 #include "core/inner.h"
 
+#include <algorithm>
 #include <atomic>
+#include <initializer_list>
 
 #include "core/dict.h"
 #include "core/hot.h"
@@ -44,9 +46,12 @@ struct Inner {
     // Where each nesting level entered without a native call goes back to:
     // the nesting count before it was entered indexes its slot, so native
     // activations (interpreters, execute) and these levels share one bound.
-    // A decoded caller's next instruction, or null and the plain caller's IP.
+    // A decoded caller's next instruction; or plain_caller, and the plain
+    // caller's IP. The slot below a loop's first level holds `leave`.
     const Ins* return_pc[MAX_NEST];
     Addr return_ip[MAX_NEST];
+    Ins plain_caller;   // goes on plainly at the return IP
+    Ins leave;          // ends the loop
 
     InnerMode mode = InnerMode::decoded;
     bool labels_ready = false;   // the tables are refilled on a change of mode
@@ -77,9 +82,9 @@ void follow_quit() {
 void relink(int32_t nest) {
     for (int32_t k = 0; k < nest; ++k) {
         const Ins* pc = inner.return_pc[k];
-        if (pc && quick_stale(pc)) {
+        if (pc != &inner.plain_caller && pc != &inner.leave && quick_stale(pc)) {
             inner.return_ip[k] = quick_ip_of(pc);
-            inner.return_pc[k] = nullptr;
+            inner.return_pc[k] = &inner.plain_caller;
         }
     }
 }
@@ -101,8 +106,8 @@ enum class Flow { next, branch, wrote };
 
 // One word of decoded code: its body from hot.h, its operand (if it takes
 // one) from the instruction's args in turn.
-template <QuickOp op>
-VW_INLINE Flow step(Regs r, const int32_t*& arg) {
+template <QuickOp op, class R>
+VW_INLINE Flow step(R r, const int32_t*& arg) {
     if constexpr (op == Q_lit) {
         hot::literal(r, *arg++);
         return Flow::next;
@@ -138,6 +143,69 @@ VW_INLINE Flow step(Regs r, const int32_t*& arg) {
     else {
         static_assert(op == Q_COUNT, "a word decoded code has no step for");
     }
+}
+
+// What a word does to the depth of each stack: the cells it needs there,
+// and the fewest and the most it may leave, counted from what it found.
+struct Effect {
+    int need, lo, hi;      // the parameter stack
+    int rneed, rlo, rhi;   // the return stack
+};
+
+constexpr Effect effect(QuickOp op) {
+    switch (op) {
+    case Q_lit: case Q_variable: case Q_constant: case Q_r_fetch: return {0, 1, 1, op == Q_r_fetch, 0, 0};
+    case Q_zero_bran: case Q_drop: return {1, -1, -1, 0, 0, 0};
+    case Q_branch: return {0, 0, 0, 0, 0, 0};
+    case Q_do_loop: return {0, 0, 0, 2, -2, 0};
+    case Q_plus_loop: return {1, -1, -1, 2, -2, 0};
+    case Q_i: return {0, 1, 1, 2, 0, 0};
+    case Q_j: return {0, 1, 1, 4, 0, 0};
+    case Q_to_r: return {1, -1, -1, 0, 1, 1};
+    case Q_r_from: return {0, 1, 1, 1, -1, -1};
+    case Q_dup: return {1, 1, 1, 0, 0, 0};
+    case Q_query_dup: return {1, 0, 1, 0, 0, 0};
+    case Q_swap: return {2, 0, 0, 0, 0, 0};
+    case Q_over: return {2, 1, 1, 0, 0, 0};
+    case Q_rot: return {3, 0, 0, 0, 0, 0};
+    case Q_fetch: case Q_c_fetch: case Q_one_plus: case Q_one_minus: case Q_two_plus:
+    case Q_two_minus: case Q_zero_less: case Q_zero_greater: case Q_zero_equal: case Q_not_:
+        return {1, 0, 0, 0, 0, 0};
+    case Q_store: case Q_plus_store: case Q_c_store: return {2, -2, -2, 0, 0, 0};
+    case Q_plus: case Q_minus: case Q_star: case Q_less: case Q_greater: case Q_equal:
+    case Q_and_: case Q_or_: case Q_xor_:
+        return {2, -1, -1, 0, 0, 0};
+    default: return {-1, 0, 0, 0, 0, 0};   // not a word of QUICK_WORDS, QUICK_SIMPLE, QUICK_STORES
+    }
+}
+
+// The one check of an instruction: the depths of the two stacks at which
+// none of its words can find a stack empty or full.
+struct Guard {
+    int need = 0, room = 0, rneed = 0, rroom = 0;
+
+    VW_INLINE bool fits(int32_t sp, int32_t rs) const {
+        return (need == 0 || sp >= need) && (room == 0 || sp <= int32_t(da::PSTACK_CELLS) - room) &&
+               (rneed == 0 || rs >= rneed) && (rroom == 0 || rs <= int32_t(da::RSTACK_CELLS) - rroom);
+    }
+};
+
+constexpr Guard guard(std::initializer_list<QuickOp> ops) {
+    Guard g;
+    int lo = 0, hi = 0, rlo = 0, rhi = 0;
+    for (QuickOp op : ops) {
+        Effect e = effect(op);
+        if (e.need < 0) throw "a word without its stack effect";   // fails the constant evaluation
+        g.need = std::max(g.need, e.need - lo);
+        g.rneed = std::max(g.rneed, e.rneed - rlo);
+        lo += e.lo;
+        hi += e.hi;
+        rlo += e.rlo;
+        rhi += e.rhi;
+        g.room = std::max(g.room, hi);
+        g.rroom = std::max(g.rroom, rhi);
+    }
+    return g;
 }
 
 }  // namespace
@@ -197,6 +265,8 @@ void do_colon() {
 #undef OP_LABEL_BODY
 #undef OP_LABEL_SUPER
         quick_bind(inner.ops);
+        inner.plain_caller.op = &&q_plain_caller;
+        inner.leave.op = &&done;
         inner.labels_ready = true;
     }
     follow_quit();
@@ -205,16 +275,18 @@ void do_colon() {
     Addr ip = list;
     int32_t sp = vm.SP, rs = vm.RS;
     Regs r{ip, sp, rs};
+    Unchecked u{ip, sp, rs};   // for words whose instruction has checked the stacks
     // The nesting count, kept here too: levels above `base` are the ones
     // this loop entered without a native call.
     const int32_t base = vm.nest;
     int32_t nest = base;
+    inner.return_pc[base - 1] = &inner.leave;   // the level that entered this loop
     Addr cell;
     uint32_t code;
     // Decoded code: the instruction being run, and the cache's generation
     // it belongs to.
     const Ins* pc = nullptr;
-    uint32_t gen = quick.gen;
+    volatile uint32_t gen = quick.gen;   // read only after writes: kept out of the registers
     Addr expect;             // the IP a routine run from decoded code should leave
     const int32_t* arg;      // the next operand of the instruction being run
     // The element being run in plain code: the cell before IP, read again
@@ -252,20 +324,16 @@ void do_colon() {
     NEXT;
 
 end_of_list:
-    if (nest == base) goto done;
-    // The end of a called definition: back to its caller's next element.
-    // QUIT was tested after the definition's last element.
-    --nest;
-    if (inner.return_pc[nest]) {
+    // The end of a definition: back to its caller's next element, or out of
+    // the loop. QUIT was tested after the definition's last element.
+    pc = inner.return_pc[--nest];
+    if (pc != &inner.plain_caller && gen != quick.gen) {
         // Back into decoded code, which a write in plain code may have made stale.
-        if (gen != quick.gen) {
-            relink(nest + 1);
-            gen = quick.gen;
-        }
-        if ((pc = inner.return_pc[nest])) JUMP_Q;
+        relink(nest + 1);
+        gen = quick.gen;
+        pc = inner.return_pc[nest];
     }
-    ip = inner.return_ip[nest];
-    NEXT;
+    JUMP_Q;
 
 call: {
         // As a native call of do_colon would: an empty list does nothing,
@@ -273,7 +341,7 @@ call: {
         Addr body = Addr(ld(running() + PFA));
         if (body) {
             if (!nest_enter_at(nest)) goto done;   // QUIT is raised
-            inner.return_pc[nest - 1] = nullptr;
+            inner.return_pc[nest - 1] = &inner.plain_caller;
             inner.return_ip[nest - 1] = ip;
             if (inner.mode == InnerMode::decoded && (pc = quick_code(body))) {
                 if (gen != quick.gen) {
@@ -320,9 +388,10 @@ other:
     // ---- decoded code ------------------------------------------------------------
 
 q_exit:
-    if (nest == base) goto done;
-    --nest;
-    if ((pc = inner.return_pc[nest])) JUMP_Q;
+    pc = inner.return_pc[--nest];
+    JUMP_Q;
+
+q_plain_caller:
     ip = inner.return_ip[nest];
     NEXT;
 
@@ -373,9 +442,11 @@ q_to_plain:
     ip = Addr(pc->arg[0]);
     NEXT;
 
-// Every other instruction: its words' steps in turn, then the next instruction.
-#define W(op)                                         \
-    switch (step<Q_##op>(r, arg)) {                   \
+// Every other instruction: one check of the stacks, then its words' steps
+// in turn without theirs; where the stacks do not allow that, each step with
+// its checks, as plain code runs them.
+#define STEP(op, regs)                                \
+    switch (step<Q_##op>(regs, arg)) {                \
     case Flow::next:                                  \
         break;                                        \
     case Flow::branch:                                \
@@ -385,11 +456,20 @@ q_to_plain:
         if (gen != quick.gen) goto wrote;             \
         break;                                        \
     }
-#define OP_HANDLER(name, words) \
-    q_##name:                   \
-    arg = pc->arg;              \
-    words NEXT_Q;
-#define SINGLE(name) OP_HANDLER(name, W(name))
+#define FAST(op) STEP(op, u)
+#define SLOW(op) STEP(op, r)
+#define OP_HANDLER(name, words)                                             \
+    q_##name : {                                                            \
+        constexpr Guard g = guard({QUICK_EACH(QUICK_OP_OF, words)});        \
+        arg = pc->arg;                                                      \
+        if (g.fits(sp, rs)) [[likely]] {                                    \
+            QUICK_EACH(FAST, words)                                         \
+        } else {                                                            \
+            QUICK_EACH(SLOW, words)                                         \
+        }                                                                   \
+        NEXT_Q;                                                             \
+    }
+#define SINGLE(name) OP_HANDLER(name, (name))
 #define SINGLE2(code, name) SINGLE(name)
     QUICK_WORDS(SINGLE)
     QUICK_SIMPLE(SINGLE2)
@@ -398,7 +478,9 @@ q_to_plain:
 #undef SINGLE
 #undef SINGLE2
 #undef OP_HANDLER
-#undef W
+#undef FAST
+#undef SLOW
+#undef STEP
 
 wrote:
     // A write flushed the decoded forms: on at the cell after the instruction.

@@ -171,11 +171,9 @@ struct Super {
 const std::vector<Super>& supers() {
     static const std::vector<Super> table = [] {
         std::vector<Super> t = {
-#define W(op) Q_##op,
-#define QUICK_ROW(name, words) {Q_##name, {words}},
+#define QUICK_ROW(name, words) {Q_##name, {QUICK_EACH(QUICK_OP_OF, words)}},
             QUICK_SUPER(QUICK_ROW)
 #undef QUICK_ROW
-#undef W
         };
         std::stable_sort(t.begin(), t.end(),
                          [](const Super& a, const Super& b) { return a.words.size() > b.words.size(); });

@@ -49,45 +49,57 @@
 // instructions in order. Of the words that take an operand (lit, variable,
 // constant) at most two; only the last word may branch or write memory.
 // Where sequences start alike, the longest that fits is taken.
-#define QUICK_SUPER(X)                                                          \
-    /* conditions and loops */                                                  \
-    X(dup_lit_greater_zero_bran, W(dup) W(lit) W(greater) W(zero_bran))         \
-    X(dup_constant_less_zero_bran, W(dup) W(constant) W(less) W(zero_bran))     \
-    X(lit_greater_zero_bran, W(lit) W(greater) W(zero_bran))                    \
-    X(lit_less_zero_bran, W(lit) W(less) W(zero_bran))                          \
-    X(lit_equal_zero_bran, W(lit) W(equal) W(zero_bran))                        \
-    X(variable_fetch_zero_bran, W(variable) W(fetch) W(zero_bran))              \
-    X(greater_zero_bran, W(greater) W(zero_bran))                               \
-    X(less_zero_bran, W(less) W(zero_bran))                                     \
-    X(equal_zero_bran, W(equal) W(zero_bran))                                   \
-    X(zero_equal_zero_bran, W(zero_equal) W(zero_bran))                         \
-    X(and_zero_bran, W(and_) W(zero_bran))                                      \
-    X(fetch_zero_bran, W(fetch) W(zero_bran))                                   \
-    X(c_fetch_zero_bran, W(c_fetch) W(zero_bran))                               \
-    X(query_dup_zero_bran, W(query_dup) W(zero_bran))                           \
-    X(one_plus_branch, W(one_plus) W(branch))                                   \
-    X(over_plus_branch, W(over) W(plus) W(branch))                              \
-    X(i_plus_do_loop, W(i) W(plus) W(do_loop))                                  \
-    /* variables and constants */                                               \
-    X(variable_fetch, W(variable) W(fetch))                                     \
-    X(variable_store, W(variable) W(store))                                     \
-    X(variable_plus_store, W(variable) W(plus_store))                           \
-    X(lit_variable_store, W(lit) W(variable) W(store))                          \
-    X(constant_fetch, W(constant) W(fetch))                                     \
-    X(constant_i_plus, W(constant) W(i) W(plus))                                \
-    X(over_constant_plus, W(over) W(constant) W(plus))                          \
-    /* literals and the stack */                                                \
-    X(dup_lit, W(dup) W(lit))                                                   \
-    X(swap_lit, W(swap) W(lit))                                                 \
-    X(lit_plus, W(lit) W(plus))                                                 \
-    X(lit_minus, W(lit) W(minus))                                               \
-    X(lit_and, W(lit) W(and_))                                                  \
-    X(c_fetch_lit_equal, W(c_fetch) W(lit) W(equal))                            \
-    X(dup_c_fetch, W(dup) W(c_fetch))                                           \
-    X(dup_one_minus, W(dup) W(one_minus))                                       \
-    X(fetch_plus, W(fetch) W(plus))                                             \
-    X(plus_c_store, W(plus) W(c_store))                                         \
-    X(plus_c_fetch, W(plus) W(c_fetch))
+#define QUICK_SUPER(X)                                               \
+    /* conditions and loops */                                       \
+    X(dup_lit_greater_zero_bran, (dup, lit, greater, zero_bran))     \
+    X(dup_constant_less_zero_bran, (dup, constant, less, zero_bran)) \
+    X(lit_greater_zero_bran, (lit, greater, zero_bran))              \
+    X(lit_less_zero_bran, (lit, less, zero_bran))                    \
+    X(lit_equal_zero_bran, (lit, equal, zero_bran))                  \
+    X(variable_fetch_zero_bran, (variable, fetch, zero_bran))        \
+    X(greater_zero_bran, (greater, zero_bran))                       \
+    X(less_zero_bran, (less, zero_bran))                             \
+    X(equal_zero_bran, (equal, zero_bran))                           \
+    X(zero_equal_zero_bran, (zero_equal, zero_bran))                 \
+    X(and_zero_bran, (and_, zero_bran))                              \
+    X(fetch_zero_bran, (fetch, zero_bran))                           \
+    X(c_fetch_zero_bran, (c_fetch, zero_bran))                       \
+    X(query_dup_zero_bran, (query_dup, zero_bran))                   \
+    X(one_plus_branch, (one_plus, branch))                           \
+    X(over_plus_branch, (over, plus, branch))                        \
+    X(i_plus_do_loop, (i, plus, do_loop))                            \
+    /* variables and constants */                                    \
+    X(variable_fetch, (variable, fetch))                             \
+    X(variable_store, (variable, store))                             \
+    X(variable_plus_store, (variable, plus_store))                   \
+    X(lit_variable_store, (lit, variable, store))                    \
+    X(constant_fetch, (constant, fetch))                             \
+    X(constant_i_plus, (constant, i, plus))                          \
+    X(over_constant_plus, (over, constant, plus))                    \
+    /* literals and the stack */                                     \
+    X(dup_lit, (dup, lit))                                           \
+    X(swap_lit, (swap, lit))                                         \
+    X(lit_plus, (lit, plus))                                         \
+    X(lit_minus, (lit, minus))                                       \
+    X(lit_and, (lit, and_))                                          \
+    X(c_fetch_lit_equal, (c_fetch, lit, equal))                      \
+    X(dup_c_fetch, (dup, c_fetch))                                   \
+    X(dup_one_minus, (dup, one_minus))                               \
+    X(fetch_plus, (fetch, plus))                                     \
+    X(plus_c_store, (plus, c_store))                                 \
+    X(plus_c_fetch, (plus, c_fetch))
+
+// Applies m to each element of a parenthesised list of one to four: QUICK_EACH(m, (a, b)).
+#define QUICK_EACH(m, list) QUICK_EACH_(m, QUICK_UNPAREN list)
+#define QUICK_UNPAREN(...) __VA_ARGS__
+#define QUICK_EACH_(m, ...) QUICK_PICK(__VA_ARGS__, QUICK_EACH4, QUICK_EACH3, QUICK_EACH2, QUICK_EACH1)(m, __VA_ARGS__)
+#define QUICK_PICK(a, b, c, d, name, ...) name
+#define QUICK_EACH1(m, a) m(a)
+#define QUICK_EACH2(m, a, b) m(a) m(b)
+#define QUICK_EACH3(m, a, b, c) m(a) m(b) m(c)
+#define QUICK_EACH4(m, a, b, c, d) m(a) m(b) m(c) m(d)
+/** The instruction of a word, with a comma: for lists of them. */
+#define QUICK_OP_OF(op) Q_##op,
 
 /** The instructions of decoded code; the loop gives each its label (quick_bind). */
 enum QuickOp : uint16_t {
