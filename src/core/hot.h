@@ -319,9 +319,12 @@ VW_INLINE void rot(R r) {
 // ---- memory: every address is checked against the arena first -----------------------
 
 template <class R>
-VW_INLINE void fetch(R r) {
+/** @ and c@ give false when the address was refused: they then push nothing. */
+VW_INLINE bool fetch(R r) {
     Addr a = Addr(pop(r));
-    if (check_read(a, 4)) push(r, ld(a));
+    if (!check_read(a, 4)) return false;
+    push(r, ld(a));
+    return true;
 }
 
 template <class R>
@@ -339,9 +342,11 @@ VW_INLINE void plus_store(R r) {
 }
 
 template <class R>
-VW_INLINE void c_fetch(R r) {
+VW_INLINE bool c_fetch(R r) {
     Addr a = Addr(pop(r));
-    if (check_read(a, 1)) push(r, int8_t(ldb(a)));
+    if (!check_read(a, 1)) return false;
+    push(r, int8_t(ldb(a)));
+    return true;
 }
 
 template <class R>

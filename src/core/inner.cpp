@@ -100,9 +100,12 @@ void inner_interrupt() { inner.table.store(inner.stopping_table, std::memory_ord
 
 namespace {
 
-// What decoded code does after a word: the next word, the branch, or a look
-// whether the write flushed the decoded forms.
-enum class Flow { next, branch, wrote };
+// What decoded code does after a word: the next word, the branch, a look
+// whether the write flushed the decoded forms, or (unchecked) the rest of
+// the instruction's words checked: @ or c@ refused its address and pushed
+// nothing, so the stack holds a cell fewer than the instruction's check
+// counted on.
+enum class Flow { next, branch, wrote, fault };
 
 // One word of decoded code: its body from hot.h, its operand (if it takes
 // one) from the instruction's args in turn.
@@ -125,6 +128,10 @@ VW_INLINE Flow step(R r, const int32_t*& arg) {
         return hot::loop_step(r) ? Flow::branch : Flow::next;
     } else if constexpr (op == Q_plus_loop) {
         return hot::plus_loop_step(r) ? Flow::branch : Flow::next;
+    }
+    else if constexpr (op == Q_fetch || op == Q_c_fetch) {
+        bool pushed = op == Q_fetch ? hot::fetch(r) : hot::c_fetch(r);
+        return pushed || R::checked ? Flow::next : Flow::fault;
     }
 #define STEP(code, body)                        \
     else if constexpr (op == Q_##body) {        \
@@ -210,9 +217,6 @@ constexpr Guard guard(std::initializer_list<QuickOp> ops) {
 
 }  // namespace
 
-// The words decoded code runs in line that are no QUICK_SIMPLE or QUICK_STORES: name.
-#define QUICK_WORDS(X) X(lit) X(zero_bran) X(branch) X(do_loop) X(plus_loop) X(variable) X(constant)
-
 // The words run in line in plain code besides QUICK_SIMPLE and QUICK_STORES:
 // code number, what runs.
 #define HOT_WORDS(X)                                 \
@@ -289,6 +293,7 @@ void do_colon() {
     volatile uint32_t gen = quick.gen;   // read only after writes: kept out of the registers
     Addr expect;             // the IP a routine run from decoded code should leave
     const int32_t* arg;      // the next operand of the instruction being run
+    int from;                // the word an instruction's checked steps start at
     // The element being run in plain code: the cell before IP, read again
     // where it is needed rather than kept in a register through every word.
     auto running = [&ip] { return Addr(ld(ip - 4)); };
@@ -442,10 +447,19 @@ q_to_plain:
     ip = Addr(pc->arg[0]);
     NEXT;
 
+// Applies m(name, position, word) to each word of a list of one to four.
+#define EACH_AT(m, name, list) EACH_AT_(m, name, QUICK_UNPAREN list)
+#define EACH_AT_(m, name, ...) QUICK_PICK(__VA_ARGS__, EACH_AT4, EACH_AT3, EACH_AT2, EACH_AT1)(m, name, __VA_ARGS__)
+#define EACH_AT1(m, n, a) m(n, 0, a)
+#define EACH_AT2(m, n, a, b) m(n, 0, a) m(n, 1, b)
+#define EACH_AT3(m, n, a, b, c) m(n, 0, a) m(n, 1, b) m(n, 2, c)
+#define EACH_AT4(m, n, a, b, c, d) m(n, 0, a) m(n, 1, b) m(n, 2, c) m(n, 3, d)
+
 // Every other instruction: one check of the stacks, then its words' steps
 // in turn without theirs; where the stacks do not allow that, each step with
-// its checks, as plain code runs them.
-#define STEP(op, regs)                                \
+// its checks, as plain code runs them. A refused fetch goes on checked from
+// the next word.
+#define STEP(op, regs, refused)                       \
     switch (step<Q_##op>(regs, arg)) {                \
     case Flow::next:                                  \
         break;                                        \
@@ -455,17 +469,28 @@ q_to_plain:
     case Flow::wrote:                                 \
         if (gen != quick.gen) goto wrote;             \
         break;                                        \
+    case Flow::fault:                                 \
+        refused;                                      \
     }
-#define FAST(op) STEP(op, u)
-#define SLOW(op) STEP(op, r)
+#define FAST(name, at, op) STEP(op, u, from = at + 1; goto slow_##name)
+#define SLOW(name, at, op) \
+    case at:               \
+        STEP(op, r, break) \
+        [[fallthrough]];
 #define OP_HANDLER(name, words)                                             \
     q_##name : {                                                            \
         constexpr Guard g = guard({QUICK_EACH(QUICK_OP_OF, words)});        \
         arg = pc->arg;                                                      \
         if (g.fits(sp, rs)) [[likely]] {                                    \
-            QUICK_EACH(FAST, words)                                         \
-        } else {                                                            \
-            QUICK_EACH(SLOW, words)                                         \
+            EACH_AT(FAST, name, words)                                      \
+            NEXT_Q;                                                         \
+        }                                                                   \
+        from = 0;                                                           \
+    slow_##name:                                                            \
+        switch (from) {                                                     \
+            EACH_AT(SLOW, name, words)                                      \
+        default:                                                            \
+            break;                                                          \
         }                                                                   \
         NEXT_Q;                                                             \
     }
@@ -481,6 +506,12 @@ q_to_plain:
 #undef FAST
 #undef SLOW
 #undef STEP
+#undef EACH_AT
+#undef EACH_AT_
+#undef EACH_AT1
+#undef EACH_AT2
+#undef EACH_AT3
+#undef EACH_AT4
 
 wrote:
     // A write flushed the decoded forms: on at the cell after the instruction.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "core/barrier.h"
@@ -22,6 +23,7 @@ struct Extra {
     std::map<const Ins*, Decoded*> by_code;   // every decoded form alive, by its code's address
     size_t retired_size = 0;                   // instructions in quick.retired
     bool paused = false;                       // RETIRED_LIMIT reached
+    uint32_t checks = 0;                       // checking builds: quick_check calls
 };
 
 Extra& extra() {
@@ -79,7 +81,9 @@ Addr block_end(Addr a, uint32_t n, BlockKind kind) {
 
 class Walk {
 public:
-    Walk(bool marking) : marking_(marking) {}
+    // Marking, a walk also notes the cells it reads in the decoded form's
+    // record (checking builds); else it only reads.
+    Walk(Decoded* d, bool marking) : d_(d), marking_(marking) {}
 
     // Reads the list at head into words, as the plain loop would meet them
     // from head on; false when the list does not lie in a list block.
@@ -99,7 +103,7 @@ public:
                 words.push_back({ip, Q_to_plain, int32_t(ip), 0, 0});
                 continue;
             }
-            uint32_t code = uint32_t(cell_at(cell));
+            uint32_t code = uint32_t(code_at(cell));
             if (!takes_operand(code)) {
                 words.push_back(word(ip, cell, code, entry_end));
                 continue;
@@ -114,14 +118,28 @@ public:
     }
 
 private:
+    Decoded* d_;
     bool marking_;
 
     void mark(Addr a, uint32_t n) {
         if (marking_) mark_bytes(a, n, MARK_CODE, quick.marked);
     }
 
+    // A list cell.
     int32_t cell_at(Addr a) {
         mark(a, 4);
+#ifdef VW_CHECKING
+        if (marking_) d_->cells.push_back(ld(a));
+#endif
+        return ld(a);
+    }
+
+    // The code field of an entry the list names.
+    int32_t code_at(Addr a) {
+        mark(a, 4);
+#ifdef VW_CHECKING
+        if (marking_) d_->fields.push_back({a, ld(a)});
+#endif
         return ld(a);
     }
 
@@ -254,7 +272,7 @@ std::unique_ptr<Decoded> decode(Addr head, bool marking) {
     auto d = std::make_unique<Decoded>();
     d->head = head;
     std::vector<Word> words;
-    if (Walk(marking).read(head, words)) assemble(words, *d);
+    if (Walk(d.get(), marking).read(head, words)) assemble(words, *d);
     return d;
 }
 
@@ -295,6 +313,9 @@ void quick_link_call(Ins* call) {
     Addr e = Addr(call->arg[0]);
     mark_bytes(e + PFA, 4, MARK_CODE, quick.marked);
     Addr body = Addr(ld(e + PFA));
+#ifdef VW_CHECKING
+    if (Decoded* d = decoded_of(call)) d->fields.push_back({e + PFA, int32_t(body)});
+#endif
     const Ins* code = body ? quick_code(body) : nullptr;
     if (code) {
         call->op = quick.labels[Q_call_direct];
@@ -347,13 +368,16 @@ const Ins* quick_resume(const Ins* pc, Addr ip) {
     return i < 0 ? nullptr : &now.code[size_t(i)];
 }
 
-void quick_check(const Ins* code) {
-    const Decoded* d = decoded_of(code);
-    if (!d) return;
-    auto fresh = decode(d->head, false);
-    bool same = fresh->code.size() == d->code.size() && fresh->at == d->at;
-    for (size_t i = 0; same && i < d->code.size(); ++i) {
-        const Ins& was = d->code[i];
+#ifdef VW_CHECKING
+namespace {
+
+// A fresh decoding of d's list gives d's instructions (calls linked since
+// to the code their callees' PFAs name).
+bool same_as_fresh(const Decoded& d) {
+    auto fresh = decode(d.head, false);
+    bool same = fresh->code.size() == d.code.size() && fresh->at == d.at;
+    for (size_t i = 0; same && i < d.code.size(); ++i) {
+        const Ins& was = d.code[i];
         const Ins& now = fresh->code[i];
         bool linked = now.op == quick.labels[Q_call] &&
                       (was.op == quick.labels[Q_call_plain] || was.op == quick.labels[Q_call_direct]);
@@ -362,12 +386,29 @@ void quick_check(const Ins* code) {
             linked = callee != quick.lists.end() && callee->second->code.data() == was.to;
         }
         bool target = (was.to == nullptr) == (now.to == nullptr) &&
-                      (!now.to || was.to - d->code.data() == now.to - fresh->code.data());
+                      (!now.to || was.to - d.code.data() == now.to - fresh->code.data());
         same = (was.op == now.op || linked) && was.arg[0] == now.arg[0] &&
                was.arg[1] == now.arg[1] && (target || linked);
     }
+    return same;
+}
+
+}  // namespace
+#endif
+
+void quick_check([[maybe_unused]] const Ins* code) {
+#ifdef VW_CHECKING
+    const Decoded* d = decoded_of(code);
+    if (!d) return;
+    // The list's cells were read in a row from its head.
+    size_t n = d->cells.size();
+    bool same = n == 0 || std::memcmp(ptr(d->head), d->cells.data(), 4 * n) == 0;
+    const std::pair<Addr, int32_t>* f = d->fields.data();
+    for (size_t i = 0, k = d->fields.size(); same && i < k; ++i) same = ld(f[i].first) == f[i].second;
+    if (same && ++extra().checks % 256 == 0) same = same_as_fresh(*d);
     if (!same) {
         std::fprintf(stderr, "decoded code out of step with the list at %u\n", d->head);
         std::abort();
     }
+#endif
 }

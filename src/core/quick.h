@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/codes.h"
@@ -40,6 +41,11 @@
     X(C_zero_less, zero_less) X(C_zero_greater, zero_greater)                      \
     X(C_zero_equal, zero_equal) X(C_and, and_) X(C_or, or_) X(C_xor, xor_)         \
     X(C_not, not_)
+
+// The other words decoded code runs in line: lit (quote and 0 to 3 too),
+// the branches and loop ends, the code fields of variables and of constants
+// (do_constant, do_allot).
+#define QUICK_WORDS(X) X(lit) X(zero_bran) X(branch) X(do_loop) X(plus_loop) X(variable) X(constant)
 
 // The in-line words that write memory: after them the loop looks whether the
 // write flushed the decoded forms.
@@ -110,14 +116,11 @@ enum QuickOp : uint16_t {
     Q_other,         // a word run through the routine table: arg 0 = entry, 1 = IP while it runs
     Q_other_operand, // the same, for a word that takes the operand cell after it
     Q_to_plain,      // goes on plainly at the list cell arg 0
-    // The words decoded code runs in line; an operand in arg 0, a branch's target in to.
-    Q_lit,           // the literal
-    Q_zero_bran,
-    Q_branch,
-    Q_do_loop,
-    Q_plus_loop,
-    Q_variable,      // the entry
-    Q_constant,      // the entry (do_constant and do_allot)
+    // The words decoded code runs in line. The operand of lit, variable and
+    // constant in arg 0 (the literal, the entry), a branch's target in to.
+#define QUICK_OP(name) Q_##name,
+    QUICK_WORDS(QUICK_OP)
+#undef QUICK_OP
 #define QUICK_OP(code, body) Q_##body,
     QUICK_SIMPLE(QUICK_OP) QUICK_STORES(QUICK_OP)
 #undef QUICK_OP
@@ -141,6 +144,12 @@ struct Decoded {
     std::vector<Addr> at;        // for each instruction, the list cell it starts at
     size_t words = 0;            // instructions made of list cells (the rest lead out of the list)
     bool retired = false;        // flushed: may still be running, never entered again
+#ifdef VW_CHECKING
+    // What it was made from (checking builds): the list's cells from its
+    // head, and each code field or PFA it read, with their values then.
+    std::vector<int32_t> cells;
+    std::vector<std::pair<Addr, int32_t>> fields;
+#endif
 };
 
 /** The cache: every decoded list, and what a flush left behind. */
@@ -186,7 +195,9 @@ Addr quick_ip_of(const Ins* pc);
 const Ins* quick_resume(const Ins* pc, Addr ip);
 
 /**
- * Checking builds: compares the decoded form that holds code with a fresh
- * decoding of the arena as it is now and stops the program at a difference.
+ * Checking builds: compares the decoded form that holds code with the arena
+ * as it is now and stops the program at a difference: every cell it was
+ * made from must hold what it held then, and now and then a fresh decoding
+ * must give the same instructions.
  */
 void quick_check(const Ins* code);
