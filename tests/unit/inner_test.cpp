@@ -256,6 +256,21 @@ TEST_P(EveryInstruction, RunsAsPlainCodeAtTheEdgesOfTheStacks) {
 INSTANTIATE_TEST_SUITE_P(Decoded, EveryInstruction, ::testing::ValuesIn(instructions),
                          CaseNamedBy<&Instruction::name>());
 
+#ifdef VW_CHECKING
+// The checking builds stop at decoded code out of step with its list: a
+// write into a list that the write barrier was not told of.
+TEST(CheckingBuild, StopsAtADecodedListOutOfStepWithItsList) {
+    EXPECT_DEATH(
+        {
+            boot_machine();
+            interpret(": one 1 ; : two 2 ; : t one ; t");
+            st(Addr(ld(entry_of("t") + PFA)), int32_t(entry_of("two")));   // unnoted
+            interpret("t");
+        },
+        "decoded code out of step");
+}
+#endif
+
 class InnerTest : public MachineTest {};
 
 TEST_F(InnerTest, NestedCallsLeaveIpAndTheNestingCountAsTheyFoundThem) {
