@@ -29,11 +29,27 @@ void tell(uint8_t bits) {
     if (bits & MARK_CODE) quick_flush();
 }
 
+// Tells the caches whose bits are in any byte of marks (8 granules' marks).
+void marked_write_bits(uint64_t marks) {
+    marks |= marks >> 32;
+    marks |= marks >> 16;
+    marks |= marks >> 8;
+    tell(uint8_t(marks));
+}
+
 }  // namespace
 
 void marked_write(Addr a, uint32_t n) { tell(uint8_t(write_marks[a >> 2] | write_marks[(a + n - 1) >> 2])); }
 
 void note_range(Addr a, uint32_t n) {
+    if (n <= 29) {   // at most 8 granules (a new entry, name record or short list): one load
+        uint64_t word;
+        std::memcpy(&word, write_marks + (a >> 2), 8);
+        uint32_t granules = ((a + n - 1) >> 2) - (a >> 2) + 1;
+        word &= granules == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * granules)) - 1;   // little-endian
+        if (word) marked_write_bits(word);
+        return;
+    }
     const uint8_t* g = write_marks + (a >> 2);
     const uint8_t* end = write_marks + ((a + n - 1) >> 2) + 1;
     uint64_t bits = 0;
@@ -43,9 +59,5 @@ void note_range(Addr a, uint32_t n) {
         bits |= word;
     }
     for (; g < end; ++g) bits |= *g;
-    // Each byte of the words read holds some of the bits: fold them into one.
-    bits |= bits >> 32;
-    bits |= bits >> 16;
-    bits |= bits >> 8;
-    if (uint8_t(bits)) tell(uint8_t(bits));
+    if (bits) marked_write_bits(bits);
 }
