@@ -77,6 +77,15 @@ void follow_quit() {
     if (vm.QUIT) inner.table.store(inner.stopping_table, std::memory_order_relaxed);
 }
 
+// Whether one more nesting level may be entered with the return link rp: at
+// the bound the unwind starts (nest_enter_at) and QUIT is raised.
+VW_INLINE bool link_room(const Ins** rp) {
+    if (rp < inner.return_pc + MAX_NEST) [[likely]]
+        return true;
+    int32_t nest = MAX_NEST;
+    return nest_enter_at(nest);
+}
+
 // After a flush: the return links of levels 0 .. nest - 1 that lead into
 // decoded code no longer current lead to the same list cells plainly.
 void relink(int32_t nest) {
@@ -280,11 +289,11 @@ void do_colon() {
     int32_t sp = vm.SP, rs = vm.RS;
     Regs r{ip, sp, rs};
     Unchecked u{ip, sp, rs};   // for words whose instruction has checked the stacks
-    // The nesting count, kept here too: levels above `base` are the ones
-    // this loop entered without a native call.
+    // The nesting count, kept here as the next free return link: levels
+    // above `base` are the ones this loop entered without a native call.
     const int32_t base = vm.nest;
-    int32_t nest = base;
-    inner.return_pc[base - 1] = &inner.leave;   // the level that entered this loop
+    const Ins** rp = inner.return_pc + base;
+    rp[-1] = &inner.leave;   // the link of the level that entered this loop
     Addr cell;
     uint32_t code;
     // Decoded code: the instruction being run, and the cache's generation
@@ -331,12 +340,12 @@ void do_colon() {
 end_of_list:
     // The end of a definition: back to its caller's next element, or out of
     // the loop. QUIT was tested after the definition's last element.
-    pc = inner.return_pc[--nest];
+    pc = *--rp;
     if (pc != &inner.plain_caller && gen != quick.gen) {
         // Back into decoded code, which a write in plain code may have made stale.
-        relink(nest + 1);
+        relink(int32_t(rp - inner.return_pc) + 1);
         gen = quick.gen;
-        pc = inner.return_pc[nest];
+        pc = *rp;
     }
     JUMP_Q;
 
@@ -345,12 +354,12 @@ call: {
         // the nesting bound raises QUIT.
         Addr body = Addr(ld(running() + PFA));
         if (body) {
-            if (!nest_enter_at(nest)) goto done;   // QUIT is raised
-            inner.return_pc[nest - 1] = &inner.plain_caller;
-            inner.return_ip[nest - 1] = ip;
+            if (!link_room(rp)) goto done;   // QUIT is raised
+            inner.return_ip[rp - inner.return_pc] = ip;
+            *rp++ = &inner.plain_caller;
             if (inner.mode == InnerMode::decoded && (pc = quick_code(body))) {
                 if (gen != quick.gen) {
-                    relink(nest);
+                    relink(int32_t(rp - inner.return_pc));
                     gen = quick.gen;
                 }
                 JUMP_Q;
@@ -366,12 +375,12 @@ other:
     vm.IP = ip;
     vm.SP = sp;
     vm.RS = rs;
-    vm.nest = nest;
+    vm.nest = int32_t(rp - inner.return_pc);
     run_code(uint32_t(ld(vm.WA)));
     ip = vm.IP;
     sp = vm.SP;
     rs = vm.RS;
-    nest = vm.nest;
+    rp = inner.return_pc + vm.nest;
     if (vm.QUIT) goto done;
     follow_quit();
     NEXT;
@@ -393,11 +402,11 @@ other:
     // ---- decoded code ------------------------------------------------------------
 
 q_exit:
-    pc = inner.return_pc[--nest];
+    pc = *--rp;
     JUMP_Q;
 
 q_plain_caller:
-    ip = inner.return_ip[nest];
+    ip = inner.return_ip[rp - inner.return_pc];
     NEXT;
 
 q_call:
@@ -405,8 +414,8 @@ q_call:
     JUMP_Q;
 
 q_call_direct:
-    if (vm.QUIT || !nest_enter_at(nest)) goto done;
-    inner.return_pc[nest - 1] = pc + 1;
+    if (vm.QUIT || !link_room(rp)) goto done;
+    *rp++ = pc + 1;
     pc = pc->to;
 #ifdef VW_CHECKING
     quick_check(pc);
@@ -416,8 +425,8 @@ q_call_direct:
 q_call_plain: {
         Addr body = Addr(ld(Addr(pc->arg[0]) + PFA));
         if (!body) NEXT_Q;
-        if (vm.QUIT || !nest_enter_at(nest)) goto done;
-        inner.return_pc[nest - 1] = pc + 1;
+        if (vm.QUIT || !link_room(rp)) goto done;
+        *rp++ = pc + 1;
         ip = body;
         NEXT;
     }
@@ -432,12 +441,12 @@ run_other:
     vm.IP = Addr(pc->arg[1]);
     vm.SP = sp;
     vm.RS = rs;
-    vm.nest = nest;
+    vm.nest = int32_t(rp - inner.return_pc);
     run_code(uint32_t(ld(vm.WA)));
     ip = vm.IP;
     sp = vm.SP;
     rs = vm.RS;
-    nest = vm.nest;
+    rp = inner.return_pc + vm.nest;
     if (vm.QUIT) goto done;
     follow_quit();
     if (ip == expect && gen == quick.gen) NEXT_Q;
@@ -520,7 +529,7 @@ resume:
     // Decoded code goes on at list cell ip: in the list's current decoded
     // form when a word starts there, else plainly.
     if (gen != quick.gen) {
-        relink(nest);
+        relink(int32_t(rp - inner.return_pc));
         gen = quick.gen;
     }
     if ((pc = quick_resume(pc, ip))) JUMP_Q;
