@@ -61,6 +61,10 @@ struct Inner {
     void* codes_table[CODE_SLOTS];
     void* stopping_table[CODE_SLOTS];
     std::atomic<void* const*> table{codes_table};
+    // The return link from which a call in decoded code stops to look why:
+    // the end of return_pc (the nesting bound), or, once an interrupt has
+    // raised QUIT, its start, so that the next call is the test.
+    std::atomic<const Ins**> call_limit{return_pc + MAX_NEST};
 
     // The label of each instruction of decoded code.
     const void* ops[Q_COUNT];
@@ -68,13 +72,15 @@ struct Inner {
 
 Inner inner;
 static_assert(std::atomic<void* const*>::is_always_lock_free, "the SIGINT handler stores it");
+static_assert(std::atomic<const Ins**>::is_always_lock_free, "the SIGINT handler stores it");
 
 // Sets the table from QUIT. An interrupt may come between the two steps;
 // it then finds (or leaves) the stopping table in place.
 void follow_quit() {
     inner.table.store(inner.codes_table, std::memory_order_relaxed);
+    inner.call_limit.store(inner.return_pc + MAX_NEST, std::memory_order_relaxed);
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    if (vm.QUIT) inner.table.store(inner.stopping_table, std::memory_order_relaxed);
+    if (vm.QUIT) inner_interrupt();
 }
 
 // Whether one more nesting level may be entered with the return link rp: at
@@ -105,7 +111,10 @@ void inner_set_mode(InnerMode mode) {
     inner.labels_ready = false;
 }
 
-void inner_interrupt() { inner.table.store(inner.stopping_table, std::memory_order_relaxed); }
+void inner_interrupt() {
+    inner.table.store(inner.stopping_table, std::memory_order_relaxed);
+    inner.call_limit.store(inner.return_pc, std::memory_order_relaxed);
+}
 
 namespace {
 
@@ -414,7 +423,8 @@ q_call:
     JUMP_Q;
 
 q_call_direct:
-    if (vm.QUIT || !link_room(rp)) goto done;
+    if (rp >= inner.call_limit.load(std::memory_order_relaxed)) [[unlikely]]
+        if (vm.QUIT || !link_room(rp)) goto done;
     *rp++ = pc + 1;
     pc = pc->to;
 #ifdef VW_CHECKING
