@@ -305,6 +305,13 @@ VW_INLINE void over(R r) {
         by_pops<2>(r, {0, 1, 0});
 }
 
+/** 2dup is over over, each reporting a short stack as ever. */
+template <class R>
+VW_INLINE void two_dup(R r) {
+    over(r);
+    over(r);
+}
+
 template <class R>
 VW_INLINE void rot(R r) {
     if (short_of(r, 3)) [[unlikely]]
@@ -378,6 +385,14 @@ template <class R>
 VW_INLINE void greater(R r) { binary(r, [](int32_t a, int32_t b) { return int32_t(a > b); }); }
 template <class R>
 VW_INLINE void equal(R r) { binary(r, [](int32_t a, int32_t b) { return int32_t(a == b); }); }
+template <class R>
+VW_INLINE void u_less(R r) { binary(r, [](int32_t a, int32_t b) { return int32_t(uint32_t(a) < uint32_t(b)); }); }
+template <class R>
+VW_INLINE void u_greater(R r) { binary(r, [](int32_t a, int32_t b) { return int32_t(uint32_t(a) > uint32_t(b)); }); }
+template <class R>
+VW_INLINE void max_(R r) { binary(r, [](int32_t a, int32_t b) { return a > b ? a : b; }); }
+template <class R>
+VW_INLINE void min_(R r) { binary(r, [](int32_t a, int32_t b) { return a < b ? a : b; }); }
 template <class R>
 VW_INLINE void zero_less(R r) { unary(r, [](int32_t a) { return int32_t(a < 0); }); }
 template <class R>

@@ -198,8 +198,9 @@ constexpr Effect effect(QuickOp op) {
         return {1, 0, 0, 0, 0, 0};
     case Q_store: case Q_plus_store: case Q_c_store: return {2, -2, -2, 0, 0, 0};
     case Q_plus: case Q_minus: case Q_star: case Q_less: case Q_greater: case Q_equal:
-    case Q_and_: case Q_or_: case Q_xor_:
+    case Q_and_: case Q_or_: case Q_xor_: case Q_u_less: case Q_u_greater: case Q_max_: case Q_min_:
         return {2, -1, -1, 0, 0, 0};
+    case Q_two_dup: return {2, 2, 2, 0, 0, 0};
     default: return {-1, 0, 0, 0, 0, 0};   // not a word of QUICK_WORDS, QUICK_SIMPLE, QUICK_STORES
     }
 }

@@ -40,7 +40,8 @@
     X(C_less, less) X(C_greater, greater) X(C_equal, equal)                        \
     X(C_zero_less, zero_less) X(C_zero_greater, zero_greater)                      \
     X(C_zero_equal, zero_equal) X(C_and, and_) X(C_or, or_) X(C_xor, xor_)         \
-    X(C_not, not_)
+    X(C_not, not_) X(C_u_less, u_less) X(C_u_greater, u_greater) X(C_max, max_)    \
+    X(C_min, min_) X(C_two_dup, two_dup)
 
 // The other words decoded code runs in line: lit (quote and 0 to 3 too),
 // the branches and loop ends, the code fields of variables and of constants
