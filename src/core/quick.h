@@ -56,44 +56,60 @@
 // instructions in order. Of the words that take an operand (lit, variable,
 // constant) at most two; only the last word may branch or write memory.
 // Where sequences start alike, the longest that fits is taken.
-#define QUICK_SUPER(X)                                               \
-    /* conditions and loops */                                       \
-    X(dup_lit_greater_zero_bran, (dup, lit, greater, zero_bran))     \
-    X(dup_constant_less_zero_bran, (dup, constant, less, zero_bran)) \
-    X(lit_greater_zero_bran, (lit, greater, zero_bran))              \
-    X(lit_less_zero_bran, (lit, less, zero_bran))                    \
-    X(lit_equal_zero_bran, (lit, equal, zero_bran))                  \
-    X(variable_fetch_zero_bran, (variable, fetch, zero_bran))        \
-    X(greater_zero_bran, (greater, zero_bran))                       \
-    X(less_zero_bran, (less, zero_bran))                             \
-    X(equal_zero_bran, (equal, zero_bran))                           \
-    X(zero_equal_zero_bran, (zero_equal, zero_bran))                 \
-    X(and_zero_bran, (and_, zero_bran))                              \
-    X(fetch_zero_bran, (fetch, zero_bran))                           \
-    X(c_fetch_zero_bran, (c_fetch, zero_bran))                       \
-    X(query_dup_zero_bran, (query_dup, zero_bran))                   \
-    X(one_plus_branch, (one_plus, branch))                           \
-    X(over_plus_branch, (over, plus, branch))                        \
-    X(i_plus_do_loop, (i, plus, do_loop))                            \
-    /* variables and constants */                                    \
-    X(variable_fetch, (variable, fetch))                             \
-    X(variable_store, (variable, store))                             \
-    X(variable_plus_store, (variable, plus_store))                   \
-    X(lit_variable_store, (lit, variable, store))                    \
-    X(constant_fetch, (constant, fetch))                             \
-    X(constant_i_plus, (constant, i, plus))                          \
-    X(over_constant_plus, (over, constant, plus))                    \
-    /* literals and the stack */                                     \
-    X(dup_lit, (dup, lit))                                           \
-    X(swap_lit, (swap, lit))                                         \
-    X(lit_plus, (lit, plus))                                         \
-    X(lit_minus, (lit, minus))                                       \
-    X(lit_and, (lit, and_))                                          \
-    X(c_fetch_lit_equal, (c_fetch, lit, equal))                      \
-    X(dup_c_fetch, (dup, c_fetch))                                   \
-    X(dup_one_minus, (dup, one_minus))                               \
-    X(fetch_plus, (fetch, plus))                                     \
-    X(plus_c_store, (plus, c_store))                                 \
+#define QUICK_SUPER(X)                                                               \
+    /* conditions and loops */                                                       \
+    X(dup_lit_greater_zero_bran, (dup, lit, greater, zero_bran))                     \
+    X(dup_constant_less_zero_bran, (dup, constant, less, zero_bran))                 \
+    X(lit_greater_zero_bran, (lit, greater, zero_bran))                              \
+    X(lit_less_zero_bran, (lit, less, zero_bran))                                    \
+    X(lit_equal_zero_bran, (lit, equal, zero_bran))                                  \
+    X(variable_fetch_zero_bran, (variable, fetch, zero_bran))                        \
+    X(variable_fetch_zero_equal_zero_bran, (variable, fetch, zero_equal, zero_bran)) \
+    X(constant_fetch_zero_bran, (constant, fetch, zero_bran))                        \
+    X(fetch_greater_zero_bran, (fetch, greater, zero_bran))                          \
+    X(lit_u_less_zero_bran, (lit, u_less, zero_bran))                                \
+    X(zero_equal_and_zero_bran, (zero_equal, and_, zero_bran))                       \
+    X(greater_zero_bran, (greater, zero_bran))                                       \
+    X(less_zero_bran, (less, zero_bran))                                             \
+    X(equal_zero_bran, (equal, zero_bran))                                           \
+    X(zero_equal_zero_bran, (zero_equal, zero_bran))                                 \
+    X(and_zero_bran, (and_, zero_bran))                                              \
+    X(fetch_zero_bran, (fetch, zero_bran))                                           \
+    X(c_fetch_zero_bran, (c_fetch, zero_bran))                                       \
+    X(query_dup_zero_bran, (query_dup, zero_bran))                                   \
+    X(one_plus_branch, (one_plus, branch))                                           \
+    X(over_plus_branch, (over, plus, branch))                                        \
+    X(i_plus_do_loop, (i, plus, do_loop))                                            \
+    /* variables and constants */                                                    \
+    X(variable_fetch, (variable, fetch))                                             \
+    X(variable_fetch_variable_fetch, (variable, fetch, variable, fetch))             \
+    X(variable_fetch_plus_c_store, (variable, fetch, plus, c_store))                 \
+    X(variable_fetch_plus, (variable, fetch, plus))                                  \
+    X(variable_fetch_minus, (variable, fetch, minus))                                \
+    X(variable_fetch_less, (variable, fetch, less))                                  \
+    X(variable_fetch_zero_equal, (variable, fetch, zero_equal))                      \
+    X(constant_variable_fetch, (constant, variable, fetch))                          \
+    X(variable_store, (variable, store))                                             \
+    X(variable_plus_store, (variable, plus_store))                                   \
+    X(lit_variable_store, (lit, variable, store))                                    \
+    X(lit_variable_plus_store, (lit, variable, plus_store))                          \
+    X(constant_fetch, (constant, fetch))                                             \
+    X(constant_i_plus, (constant, i, plus))                                          \
+    X(over_constant_plus, (over, constant, plus))                                    \
+    /* literals and the stack */                                                     \
+    X(dup_lit, (dup, lit))                                                           \
+    X(swap_lit, (swap, lit))                                                         \
+    X(lit_plus, (lit, plus))                                                         \
+    X(lit_minus, (lit, minus))                                                       \
+    X(lit_and, (lit, and_))                                                          \
+    X(c_fetch_lit_equal, (c_fetch, lit, equal))                                      \
+    X(dup_c_fetch, (dup, c_fetch))                                                   \
+    X(dup_c_fetch_lit_minus, (dup, c_fetch, lit, minus))                             \
+    X(dup_r_fetch_less, (dup, r_fetch, less))                                        \
+    X(lit_u_less, (lit, u_less))                                                     \
+    X(dup_one_minus, (dup, one_minus))                                               \
+    X(fetch_plus, (fetch, plus))                                                     \
+    X(plus_c_store, (plus, c_store))                                                 \
     X(plus_c_fetch, (plus, c_fetch))
 
 // Applies m to each element of a parenthesised list of one to four: QUICK_EACH(m, (a, b)).
