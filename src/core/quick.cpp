@@ -2,6 +2,8 @@
 #include "core/quick.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -185,16 +187,21 @@ struct Super {
     std::vector<QuickOp> words;
 };
 
-// The sequences, the longest first.
-const std::vector<Super>& supers() {
-    static const std::vector<Super> table = [] {
-        std::vector<Super> t = {
+// The sequences by their first word's instruction, the longest first.
+using Supers = std::array<std::vector<Super>, Q_COUNT>;
+
+const Supers& supers() {
+    static const Supers table = [] {
+        Supers t;
+        for (Super s : std::initializer_list<Super>{
 #define QUICK_ROW(name, words) {Q_##name, {QUICK_EACH(QUICK_OP_OF, words)}},
-            QUICK_SUPER(QUICK_ROW)
+                 QUICK_SUPER(QUICK_ROW)
 #undef QUICK_ROW
-        };
-        std::stable_sort(t.begin(), t.end(),
-                         [](const Super& a, const Super& b) { return a.words.size() > b.words.size(); });
+             })
+            t[s.words[0]].push_back(s);
+        for (auto& starting : t)
+            std::stable_sort(starting.begin(), starting.end(),
+                             [](const Super& a, const Super& b) { return a.words.size() > b.words.size(); });
         return t;
     }();
     return table;
@@ -205,7 +212,7 @@ bool takes_arg(QuickOp op) { return op == Q_lit || op == Q_variable || op == Q_c
 // The sequence that starts at words[i]; none when one of its later words is
 // a branch's target (a jump there must find an instruction of its own).
 const Super* super_at(const std::vector<Word>& words, const std::vector<bool>& target, size_t i) {
-    for (const Super& s : supers()) {
+    for (const Super& s : supers()[words[i].op]) {
         size_t n = s.words.size();
         if (i + n > words.size()) continue;
         bool fits = true;
