@@ -79,7 +79,7 @@ static void build(const char* name, uint32_t code, bool imm) {
         return;
     }
     Create();
-    st(vm.DP + CFA, code);
+    entry_store(vm.DP, CFA, int32_t(code));
     Addr nf = entry_nfa(vm.DP);
     st16(nf + NF_SMUDGE, 0);
     if (imm) st16(nf + NF_IMMEDIATE, -1);
@@ -89,6 +89,11 @@ static void build(const char* name, uint32_t code, bool imm) {
     else
         builtin_entries.insert(std::upper_bound(builtin_entries.begin(), builtin_entries.end(), vm.DP),
                                vm.DP);
+}
+
+void entry_store(Addr e, Addr field, int32_t v) {
+    note_write(e + field, 4);
+    st(e + field, v);
 }
 
 void build_primitive(const char* name, uint32_t code) { build(name, code, false); }
@@ -208,7 +213,7 @@ void immediate() {
     // The name record is wherever the newest entry's NFA points: a write
     // there may land on what the name index depends on.
     Addr a = (entry_nfa(vm.DP) + NF_IMMEDIATE) & ARENA_MASK;
-    index_note_write(a, 2);
+    note_write(a, 2);
     st16(a, -1);
 }
 

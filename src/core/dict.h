@@ -63,6 +63,13 @@ void complete_word(const std::string& prefix, std::vector<std::string>* out);
 /** True when a is the address of a dictionary entry. */
 bool is_entry(Addr a);
 
+/**
+ * Stores v into a field (CFA, PFA) of entry e through the write barrier:
+ * decoded code depends on code fields and bodies (quick.h), and an entry may
+ * be running when a defining word changes it.
+ */
+void entry_store(Addr e, Addr field, int32_t v);
+
 /** The name record of entry e. */
 inline Addr entry_nfa(Addr e) { return Addr(ld(e + 8)); }
 /** The immediate field of name record nf (-1 for an immediate word). */

@@ -5,6 +5,7 @@
 
 #include "core/dict_index.h"
 #include "core/outer.h"
+#include "core/quick.h"
 #include "core/state.h"
 #include "core/where.h"
 #include "platform/process.h"
@@ -48,6 +49,7 @@ void engine_reset() {
     platform_reset();
     vm = Machine();
     index_reset();
+    quick_reset();
     search_string[0] = 0;
     where_reset();
     run(reset_hooks());

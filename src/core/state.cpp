@@ -43,7 +43,11 @@ bool check_cstr(Addr s, uint32_t limit, uint32_t* len) {
 Addr heap_alloc_or_exit(uint32_t n, BlockKind kind, const char* who, const char* label,
                         const char* name) {
     Addr a = heap_alloc(n, kind);
-    if (a) return a;
+    if (a) {
+        // The block may reuse memory a cache depended on (a forgotten list).
+        note_write(a, n);
+        return a;
+    }
     out_printf("ERROR - %s:malloc() unable to allocate memory!\n", who);
     if (label) out_printf("%s: %s\n\n", label, name);
     // The program could not do what it was asked: no success.

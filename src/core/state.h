@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdint>
 
+#include "core/barrier.h"
 #include "core/dict_index.h"
 #include "platform/arena.h"
 
@@ -209,12 +210,12 @@ void error_msg(const char* text);
 /**
  * Checks that n bytes at a script-given address lie inside the arena. When
  * they do not, reports "Address out of range" and aborts; returns false.
- * The words may write the range: the name index notes it (dict_index.h).
+ * The words may write the range: the write barrier notes it (barrier.h).
  */
 VW_INLINE bool check_addr(Addr a, uint32_t n) {
     if (!arena_valid(a, n)) [[unlikely]]
         return address_fault();
-    index_note_write(a, n);
+    note_write(a, n);
     return true;
 }
 /** check_addr for a word that only reads (@, c@): the same refusal, nothing noted. */

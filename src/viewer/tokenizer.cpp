@@ -64,7 +64,7 @@ void field_load() {
 // dictionary's index depends on: the text written since the last note is
 // noted before anything is looked up (not per character).
 void note_field() {
-    if (V.field > V.field_noted) index_note_write(V.field_noted, V.field - V.field_noted);
+    if (V.field > V.field_noted) note_write(V.field_noted, V.field - V.field_noted);
     V.field_noted = V.field;
 }
 
@@ -211,7 +211,7 @@ void close_attrib(uint32_t tag_len, const char* value) {
     if (len > end - buf - 1) len = end - buf - 1;
     std::memmove(ptr(buf), value, len);
     stb(buf + len, 0);
-    index_note_write(buf, len + 1);
+    note_write(buf, len + 1);
 }
 
 // A tag that closed while an attribute name was being collected: a name
