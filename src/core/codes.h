@@ -12,7 +12,6 @@
 #include <cstdint>
 
 enum Code : uint32_t {
-    CODE_NONE = 0,   // never a routine
     // Code fields of entries.
     C_do_colon = 1,
     C_do_variable = 2,

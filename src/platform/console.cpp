@@ -373,8 +373,6 @@ void console_note_echo(const char* text, size_t n) {
 
 // ---- direct console output --------------------------------------------------
 
-void con_putc(int ch) { C().screen.put(uint8_t(ch)); }
-
 void con_write(const char* s, size_t n) {
     Screen& screen = C().screen;
     for (size_t i = 0; i < n; ++i) screen.put(uint8_t(s[i]));

@@ -107,7 +107,7 @@ void set_raw(bool raw) {
     }
     struct termios t = k.saved;
     t.c_lflag &= ~tcflag_t(ICANON | ECHO);
-    t.c_iflag &= ~tcflag_t(ICRNL);    // Enter reads as 13, as on the original
+    t.c_iflag &= ~tcflag_t(ICRNL);    // Enter reads as 13, the code scripts compare with
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     tcsetattr(0, TCSANOW, &t);
@@ -365,7 +365,7 @@ int kbd_read_key() {
             result = 0;
             break;
         }
-        result = (c == 127) ? 8 : c;      // Backspace reads as 8, as on the original
+        result = (c == 127) ? 8 : c;      // Backspace reads as 8, the code scripts compare with
         break;
     }
     k.wake_on_resize = false;

@@ -34,7 +34,8 @@ bool move_operands(Addr* from, Addr* to, uint32_t* n) {
 }  // namespace
 
 // One byte at a time, ascending: a destination just above the source
-// repeats the source's first bytes through the area, as it always has.
+// repeats the source's first bytes through the area, which scripts use to
+// fill an area with a pattern.
 void cmove() {
     Addr from, to;
     uint32_t n;
