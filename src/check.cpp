@@ -9,12 +9,13 @@
 #include <sys/time.h>
 
 #include "core/engine.h"
+#include "core/machine.h"
 #include "core/outer.h"
-#include "core/state.h"
 #include "core/where.h"
 #include "platform/console.h"
 #include "platform/hooks.h"
 #include "platform/process.h"
+#include "program.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "core/dict.h"
 #include "core/engine.h"
 #include "core/registry.h"
-#include "core/state.h"
+#include "core/machine.h"
 
 namespace {
 

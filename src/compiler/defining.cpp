@@ -4,9 +4,9 @@
 // areas are data blocks of n + 10 bytes: n, a zero cell, then n + 2 bytes.
 #include "compiler/compiler.h"
 #include "core/dict.h"
-#include "core/outer.h"
+#include "core/machine.h"
+#include "core/parser.h"
 #include "core/routines.h"
-#include "core/state.h"
 #include "core/where.h"
 #include "platform/console.h"
 

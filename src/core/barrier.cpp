@@ -3,10 +3,16 @@
 
 #include <cstring>
 
-#include "core/dict_index.h"
-#include "core/quick.h"
-
 uint8_t write_marks[(ARENA_SIZE + ARENA_PAD) / 4];
+
+namespace {
+
+// The cache told for each bit: [0] the name index, [1] the decoded lists.
+void (*listeners[2])() = {};
+
+}  // namespace
+
+void barrier_listen(WriteMark bit, void (*fn)()) { listeners[bit == MARK_INDEX ? 0 : 1] = fn; }
 
 void mark_bytes(Addr a, uint32_t n, uint8_t bit, std::vector<uint32_t>& marked) {
     a &= ARENA_MASK;
@@ -25,8 +31,8 @@ void unmark_all(std::vector<uint32_t>& marked, uint8_t bit) {
 namespace {
 
 void tell(uint8_t bits) {
-    if (bits & MARK_INDEX) index_invalidate();
-    if (bits & MARK_CODE) quick_flush();
+    if ((bits & MARK_INDEX) && listeners[0]) listeners[0]();
+    if ((bits & MARK_CODE) && listeners[1]) listeners[1]();
 }
 
 // Tells the caches whose bits are in any byte of marks (8 granules' marks).

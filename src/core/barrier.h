@@ -27,6 +27,14 @@ void mark_bytes(Addr a, uint32_t n, uint8_t bit, std::vector<uint32_t>& marked);
 /** Clears bit in the granules of `marked` and empties the list. */
 void unmark_all(std::vector<uint32_t>& marked, uint8_t bit);
 
+/**
+ * Has the cache whose bit is `bit` told through fn when a write touches one
+ * of its granules. The caches (the name index, the decoded lists) sit above
+ * the barrier, so it calls them through these; a cache listens from the
+ * start of the program on.
+ */
+void barrier_listen(WriteMark bit, void (*fn)());
+
 /** The slow half of note_write: tells each cache whose bit a granule of [a, a + n) carries. */
 [[gnu::cold]] void marked_write(Addr a, uint32_t n);
 /** note_write for more than 4 bytes. */

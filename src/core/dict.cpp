@@ -7,8 +7,8 @@
 
 #include "core/app_words.h"
 #include "core/dict_index.h"
-#include "core/outer.h"
-#include "core/state.h"
+#include "core/machine.h"
+#include "core/parser.h"
 #include "core/where.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -136,8 +136,6 @@ const char* entry_name(Addr entry, char* buf, uint32_t cap) {
     arena_get_cstr(Addr(ld(nf + NF_NAME)), buf, cap);
     return buf;
 }
-
-bool is_entry(Addr a) { return heap_is_block(a, BlockKind::Entry); }
 
 void forget_word(Addr e) {
     char name[128];

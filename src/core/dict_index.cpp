@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "core/barrier.h"
-#include "core/dict.h"
-#include "core/state.h"
+#include "core/machine.h"
 
 namespace {
 
@@ -110,6 +109,11 @@ void rebuild(Index& x) {
 }  // namespace
 
 void index_invalidate() { index().stale = true; }
+
+namespace {
+// A write to the bytes the index was built from makes it stale.
+[[maybe_unused]] const bool listening = (barrier_listen(MARK_INDEX, index_invalidate), true);
+}  // namespace
 
 void index_reset() {
     Index& x = index();

@@ -12,7 +12,7 @@
 // their own stack checks (Unchecked registers); when the stacks do not
 // allow that, it runs them checked, one after the other, as plain code does.
 #pragma once
-#include "core/state.h"
+#include "core/machine.h"
 
 /**
  * The registers a hot word works on: vm's fields, or the inner loop's

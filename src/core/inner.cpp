@@ -33,12 +33,10 @@
 #include <atomic>
 #include <initializer_list>
 
-#include "core/dict.h"
 #include "core/hot.h"
-#include "core/outer.h"
 #include "core/quick.h"
 #include "core/routines.h"
-#include "core/state.h"
+#include "core/machine.h"
 
 namespace {
 
@@ -570,6 +568,13 @@ void run_nested(uint32_t c) {
 void run_word(Addr e) {
     vm.WA = e;
     run_nested(uint32_t(ld(e + CFA)));
+}
+
+void call_word(Addr e) {
+    Addr ip = vm.IP;
+    vm.IP = 0;
+    run_word(e);
+    vm.IP = ip;
 }
 
 void execute() {

@@ -28,6 +28,12 @@ void execute();
 void run_nested(uint32_t c);
 /** Runs entry e as one more level of native nesting, with WA set to it (see run_nested). */
 void run_word(Addr e);
+/**
+ * Runs entry e as a word called from outside any list (a tag, an entity,
+ * an application's hook): run_word with IP cleared, given back after, so
+ * that the word's own list is walked and nothing after it.
+ */
+void call_word(Addr e);
 /** The word "exit" ( -- ): does nothing (a definition does not end early). */
 void f_exit();
 

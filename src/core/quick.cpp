@@ -10,7 +10,7 @@
 #include <map>
 
 #include "core/barrier.h"
-#include "core/state.h"
+#include "core/machine.h"
 
 QuickCache quick;
 
@@ -347,6 +347,11 @@ void quick_flush() {
     else if (x.retired_size > RETIRED_LIMIT)
         x.paused = true;
 }
+
+namespace {
+// A write to a list or a code field the decoded lists were made from flushes them.
+[[maybe_unused]] const bool listening = (barrier_listen(MARK_CODE, quick_flush), true);
+}  // namespace
 
 void quick_reset() {
     quick.running = 0;

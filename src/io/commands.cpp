@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/dict.h"
-#include "core/outer.h"
-#include "core/state.h"
+#include "core/machine.h"
+#include "core/parser.h"
 #include "core/where.h"
 #include "io/io.h"
 #include "platform/console.h"

@@ -14,9 +14,8 @@
 #include <sys/stat.h>
 
 #include "core/dict.h"
-#include "core/engine.h"
-#include "core/outer.h"
-#include "core/state.h"
+#include "core/machine.h"
+#include "core/parser.h"
 #include "core/where.h"
 #include "io/io.h"
 #include "platform/console.h"

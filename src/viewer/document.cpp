@@ -10,8 +10,9 @@
 #include <sys/stat.h>
 
 #include "core/dict.h"
+#include "core/inner.h"
 #include "core/where.h"
-#include "core/state.h"
+#include "core/machine.h"
 #include "platform/console.h"
 #include "platform/fdio.h"
 #include "platform/files.h"
@@ -75,7 +76,7 @@ bool wants_html() {
     Addr e = find_entry(hook, int(sizeof hook - 1), &flag);
     if (!e) return false;
     int32_t depth = vm.SP;
-    run_entry(e);
+    call_word(e);
     vm.ABORT = 0;
     return vm.SP > depth && popsp() != 0;
 }

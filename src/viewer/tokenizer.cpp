@@ -12,9 +12,9 @@
 
 #include "core/dict.h"
 #include "core/dict_index.h"
-#include "core/outer.h"
+#include "core/inner.h"
+#include "core/machine.h"
 #include "core/routines.h"
-#include "core/state.h"
 #include "core/where.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -77,7 +77,7 @@ void field_save() {
 // word): the field cursor is stored for the script to see and read back.
 void run_in_field(Addr e) {
     field_save();
-    run_entry(e);
+    call_word(e);
     field_load();
 }
 

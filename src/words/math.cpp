@@ -6,7 +6,7 @@
 // zero; a zero divisor is reported ("Divide by zero!", ABORT_FLAG raised,
 // both operands consumed, no abort) by every word that divides.
 #include "core/hot.h"
-#include "core/state.h"
+#include "core/machine.h"
 #include "core/where.h"
 #include "platform/console.h"
 #include "words/words.h"

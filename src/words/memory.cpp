@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/hot.h"
-#include "core/state.h"
+#include "core/machine.h"
 #include "words/words.h"
 
 // @ ! +! c@ c! are in core/hot.h, where the inner interpreter runs them in line.

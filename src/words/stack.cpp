@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "core/hot.h"
-#include "core/state.h"
+#include "core/machine.h"
 #include "words/words.h"
 
 // dup, ?dup, swap, over, rot and 2dup are in core/hot.h, where the inner

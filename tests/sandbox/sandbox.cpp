@@ -12,9 +12,11 @@
 
 #include "core/dict.h"
 #include "core/engine.h"
+#include "core/input.h"
 #include "core/outer.h"
+#include "core/parser.h"
 #include "core/routines.h"
-#include "core/state.h"
+#include "core/machine.h"
 #include "platform/arena.h"
 #include "platform/console.h"
 #include "platform/hooks.h"

@@ -1,14 +1,15 @@
-// state.cpp - the machine record and the stack operations.
-#include "core/state.h"
+// machine.cpp - the machine record, the stack reports, the abort and the
+// address checks.
+#include "core/machine.h"
 
 #include <cstdio>
 
-#include "core/outer.h"
 #include "core/where.h"
 #include "platform/console.h"
 #include "platform/process.h"
 
 Machine vm;
+bool checking = false;
 
 int32_t stack_overflow(const char* message, int32_t cells) {
     error_msg(message);
@@ -25,6 +26,19 @@ void drop() { ps_pop(vm.SP); }
 void error_msg(const char* text) {
     con_printf("%s\n\r", text);
     note_error(text);
+}
+
+void abort_F() {
+    vm.ABORT_FLAG = 1;
+    vm.ABORT = 1;
+    error_msg("Aborted\n");
+}
+
+void bye() {
+    if (checking) return;   // a script being checked is read to its end
+    vm.QUIT = 1;
+    vm.ABORT_FLAG = 1;
+    vm.ABORT = 1;
 }
 
 bool address_fault() {
