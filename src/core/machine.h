@@ -102,7 +102,7 @@ extern Machine vm;
  * True while an application's script is only checked (vweaver --check):
  * the words that act on the world do nothing (sviewer shows no document,
  * seal writes no file, bye ends nothing, so the script is read to its end);
- * the platform hooks take keys, commands and file writes. An engine reset
+ * its host (platform/host.h) takes keys, commands and file writes. An engine reset
  * keeps it.
  */
 extern bool checking;

@@ -16,7 +16,7 @@
 #include "platform/console.h"
 #include "platform/fdio.h"
 #include "platform/files.h"
-#include "platform/hooks.h"
+#include "platform/host.h"
 #include "platform/memfile.h"
 #include "platform/process.h"
 #include "viewer/viewer.h"
@@ -36,7 +36,7 @@ namespace {
 Stream* open_page(const char* name) {
     char path[4096];
     if (!find_file(name, path, sizeof path)) page_error(name, std::strerror(ENOENT));
-    if (platform_hooks.may_open && !platform_hooks.may_open(path, "r"))
+    if (!host().may_open(path, "r"))
         page_error(name, std::strerror(EACCES));
     struct stat st {};
     if (::stat(path, &st) == 0 && S_ISDIR(st.st_mode)) page_error(name, std::strerror(EISDIR));
