@@ -199,7 +199,7 @@ void glyph_bytes_rest(std::string& out, uint32_t ch, int width, bool utf8_text, 
     utf8_append(out, ch);
 }
 
-void for_each_width_range(void (*fn)(uint32_t, uint32_t, int, void*), void* data) {
+void walk_width_ranges(void (*fn)(uint32_t, uint32_t, int, void*), void* data) {
     uint32_t first = 0xA0, last = 0xA0;
     int width = char_columns(first);
     for (uint32_t cp = 0xA1; cp <= 0x110000; ++cp) {
@@ -213,3 +213,23 @@ void for_each_width_range(void (*fn)(uint32_t, uint32_t, int, void*), void* data
         last = cp;
     }
 }
+
+#ifndef VW_WIDTH_WALK_ONLY
+namespace {
+struct WidthRange {
+    uint32_t first, last;
+    int width;
+};
+// Written when the program is built, by tools/width_ranges.cpp through
+// walk_width_ranges: the walk asks the Unicode data of 1.1 million code
+// points, about 45 million instructions that every start of a reader with
+// char_widths would otherwise pay.
+const WidthRange width_ranges[] = {
+#include "platform/width_ranges.inc"
+};
+}  // namespace
+
+void for_each_width_range(void (*fn)(uint32_t, uint32_t, int, void*), void* data) {
+    for (const WidthRange& r : width_ranges) fn(r.first, r.last, r.width, data);
+}
+#endif

@@ -97,3 +97,9 @@ const char* cp437_utf8(uint8_t c);
  * char_widths gets them).
  */
 void for_each_width_range(void (*fn)(uint32_t first, uint32_t last, int width, void* data), void* data);
+
+/**
+ * The same ranges as for_each_width_range, found by asking every code point's
+ * width (slow: the build makes for_each_width_range's table with it).
+ */
+void walk_width_ranges(void (*fn)(uint32_t first, uint32_t last, int width, void* data), void* data);

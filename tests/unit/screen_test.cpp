@@ -369,6 +369,8 @@ TEST(Widths, RangesCoverEveryCharacterNotOneColumnWide) {
             ASSERT_TRUE(surrogate(cp) || uint32_t(char_columns(cp)) == width) << std::hex << cp;
         next = last + 1;
     }
+    for (uint32_t cp = next; cp <= 0x10FFFF; ++cp)
+        ASSERT_TRUE((cp >= 0xD800 && cp <= 0xDFFF) || char_columns(cp) == 1) << std::hex << cp;
     EXPECT_EQ(char_columns(0x0301), 0);
     EXPECT_EQ(char_columns(0x65E5), 2);
     EXPECT_EQ(char_columns(0x00E9), 1);
