@@ -61,6 +61,16 @@ void restore_outer(const OuterRun& o) {
     std::memcpy(V.file_ptrs, o.file_ptrs, sizeof V.file_ptrs);
 }
 
+// A page the front end reads is markup made for this run: positions
+// recorded in another document mean nothing in it, so its marks start
+// empty (a run started from a tag word gives the outer ones back).
+void fresh_marks() {
+    st(da::CURR_MARK, 0);
+    V.last_mark = 0;
+    V.direction = 1;
+    std::memset(V.file_ptrs, 0, sizeof V.file_ptrs);
+}
+
 }  // namespace
 
 void run_entry(Addr e) {
@@ -93,6 +103,7 @@ void sviewer() {
     Stream* doc = open_document(name, html);
     if (!doc) return;
     std::unique_ptr<OuterRun> outer = V.fd_in ? save_outer() : nullptr;
+    if (html) fresh_marks();
     V.fd_in = doc;
     ++V.depth;
     app_words_at_viewer_start();

@@ -138,6 +138,26 @@ TEST(HtmlFrontEnd, LinesStayWithinOnePieceOfTheTokenizer) {
             EXPECT_EQ((a - start) / 255, (m.find(';', a) - start) / 255) << m.substr(a, 8);
 }
 
+// Text between two tags never outgrows an application's text buffer: a
+// long run is parted by <wbr> at a line start, or mid-word when a word is
+// longer than the limit; nothing is lost on the way.
+TEST(HtmlFrontEnd, LongTextIsPartedByWbrBetweenLines) {
+    std::string para, pre, word(60000, 'w');
+    for (int i = 0; i < 12000; ++i) para += "word" + std::to_string(i) + " ";
+    for (int i = 0; i < 6000; ++i) pre += "  line " + std::to_string(i) + " &amp; x\n";
+    std::string m = body("<p>" + para + "</p><pre>" + pre + "</pre><p>" + word + "</p>");
+    size_t longest = 0, mid_line = 0, last = 0;
+    for (size_t at = m.find('<'); at != std::string::npos; last = at, at = m.find('<', at + 1)) {
+        longest = std::max(longest, at - last);
+        if (m.compare(at, 5, "<wbr>") == 0 && m[at - 1] != '\n') ++mid_line;
+    }
+    EXPECT_LE(longest, 24576u + 8);
+    EXPECT_EQ(mid_line, 2u) << "only the word longer than a run is parted within a line";
+    for (size_t w; (w = m.find("<wbr>")) != std::string::npos;) m.erase(w, 5);
+    std::replace(m.begin(), m.begin() + long(m.find("</p>")), '\n', ' ');
+    EXPECT_EQ(m, "<p>" + para + "</p>\n<pre>" + pre + "</pre>\n<p>" + word + "</p>\n");
+}
+
 // The markup read back by the tokenizer, as an application receives it.
 class MarkupRead : public MachineTest {
 protected:
