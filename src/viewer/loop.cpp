@@ -62,10 +62,10 @@ void restore_outer(const OuterRun& o) {
 }
 
 // A page the front end reads is markup made for this run: positions
-// recorded in another document mean nothing in it, so its marks start
-// empty (a run started from a tag word gives the outer ones back).
+// recorded in another document mean nothing in it, so no mark of its own
+// is recorded yet and paging is forward (a run started from a tag word
+// gives the outer ones back). The counter stays the application's.
 void fresh_marks() {
-    st(da::CURR_MARK, 0);
     V.last_mark = 0;
     V.direction = 1;
     std::memset(V.file_ptrs, 0, sizeof V.file_ptrs);
