@@ -391,23 +391,17 @@ variable npl  variable rooted  variable overlong
     else drop 1 then
   else " Not a local page: " notice  chosen notice+  0 then ;
 
-\ np names a file that can be read and is no folder (here holds 127 bytes).
+\ np names a file that can be read (fopen takes the name from here, which
+\ holds 127 bytes, and opens no folder).
 : readable? ( -- f )
-  np strlen 124 > if 0 else
-    here np strcpy drop  READ fopen ?dup if
-      fclose  here " /." 1+ strcat drop  READ fopen ?dup if fclose 0 else 1 then
-    else 0 then
+  np strlen 124 > if 0 else  here np strcpy drop  READ fopen ?dup if fclose 1 else 0 then  then ;
+\ np, else the index.html of the folder np, else np.gz; or a notice.
+: openable ( -- f )
+  readable? dup 0= if  drop  np dup strlen + >r
+    np " /index.html" 1+ strcat drop  readable?
+    dup 0= if  0 r@ c!  np " .gz" 1+ strcat drop  readable?  dup 0= if 0 r@ c! then  then
+    r> drop  dup 0= if " Cannot open " notice np notice+ then
   then ;
-: folder?  ( -- f )        \ np names a folder
-  np strlen 124 > if 0 else
-    here np strcpy " /." 1+ strcat drop  READ fopen ?dup if fclose 1 else 0 then then ;
-: openable ( -- f )        \ np, or the index.html of a folder, or np.gz when np is missing
-  readable? if 1 else
-  folder? if np " /index.html" 1+ strcat drop  readable?
-    dup 0= if " Cannot open " notice np notice+ then
-  else np dup strlen + >r  np " .gz" 1+ strcat drop  readable?
-    dup 0= if 0 r@ c!  " Cannot open " notice np notice+ then  r> drop
-  then then ;
 
 \ ---- documents and the way back ---------------------------------------------------------
 \ The documents left by a link: their paths, brk and the place read (pfirst),
@@ -495,8 +489,8 @@ variable mode                    \ how that one opens: 0 at its start, 1 at brk,
   dup 8 = typed @ 0> and if drop typed @ 10 / typed ! 0 then then ;
 : enter    ( -- f )        \ the link typed or picked, else on as Space
   typed @ if typed @ 0 typed ! seek_link else
-  sel @ chosen c@ 0= 0= and if page @ saved ! follow else
-  at_end @ if quit then 1 then then ;
+  sel @ 0> chosen c@ 0= 0= and if page @ saved ! follow else
+  0 sel !  at_end @ if quit then 1 then then ;
 
 \ The keys that page, search, go back and leave.
 : paging   ( k -- f )
