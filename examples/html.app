@@ -305,8 +305,11 @@ variable at_end                  \ 1 at the end of the document
 \ (np) and a fragment (frag), or a notice that it is none.
 
 variable rp  variable wp         \ where unref and pct read and write
-: unref    ( s -- )        \ a value as the parser writes it: &amp; and &quot; back to & and "
-  dup rp ! wp !
+: amp      ( s -- a )      \ the first & in s, or its end (a sentinel & stops the scan)
+  dup dup strlen + >r  38 r@ c!  begin dup c@ 38 - while 1+ repeat  0 r> c! ;
+\ A value as the parser writes it: &amp; and &quot; back to & and ".
+: unref    ( s -- )
+  amp  dup rp ! wp !
   begin rp @ c@ while
     rp @ c@ 38 = if
       rp @ " &amp;" 1+ 5 strncmp 0= if 38 5 else
@@ -619,10 +622,12 @@ variable cx                      \ bytes beyond columns in the word carried on
   dup sep? if pre @ 0= if boundary then 2 + else
   dup c@ 255 and dup 128 < if glyph 1+ else drop utf8 then then ;
 \ Most text is printable ASCII outside <pre>: such a run is laid out at once
-\ when it fits on the line, else character by character, as ch would.
-: plain?   ( p -- f )      c@ 33 - 94 u< ;
+\ when it fits on the line, else character by character, as ch would. The
+\ parser leaves no control character and no DEL in the text, and c@ makes
+\ the bytes of other characters negative: a byte above 32 is printable.
+: plain?   ( p -- f )      c@ 32 > ;
 : ascii_end ( p end -- p' )  \ the text ends in a line feed, which stops the scan
-  >r begin dup c@ 33 - 94 u< while 1+ repeat r> min ;
+  >r begin dup c@ 32 > while 1+ repeat r> min ;
 : text     ( p end -- p' )
   over swap ascii_end over -             ( p n )
   start_word
@@ -670,12 +675,12 @@ variable cx                      \ bytes beyond columns in the word carried on
 \ Between two blocks, where a tag ends its line: the document read on from
 \ the next line gives what follows, so a mark may be recorded here.
 : mark_point ( -- )
-  abandon @ stream @ or pre @ or llen @ or npend @ or 0=
-  tpos @ mpos @ - 1500 > and if
+  tpos @ mpos @ - 1500 > if                  \ the test that fails most often first
+  abandon @ stream @ or pre @ or llen @ or npend @ or 0= if
     rest_blank? curr_cit @ 1000 < and if
       tpos @ mpos !  mark_position  curr_cit @ 1- dup lastmark !  save
     then
-  then ;
+  then then ;
 
 \ ---- after each tag ----------------------------------------------------------------
 
@@ -688,7 +693,7 @@ variable cx                      \ bytes beyond columns in the word carried on
   else drop then ;
 \ An element with an id or name: is it the one whose line starts a page?
 : anchor?  ( -- )
-  brk c@ if idv brk strcmp 0= if 1 brkl !  anchoring @ if 2 anchoring ! then then then
+  brk c@ if idv unref  idv brk strcmp 0= if 1 brkl !  anchoring @ if 2 anchoring ! then then then
   idv empty ;
 : after    ( -- )
   idv c@ if anchor? then
