@@ -652,12 +652,13 @@ variable cx                      \ bytes beyond columns in the word carried on
 
 \ ---- blocks ---------------------------------------------------------------------------
 
-: list_links ( -- )        \ the targets of the links in the block just ended
+: list_links ( -- )        \ the targets of the links in the block just ended, plain
+  centre @ >r  0 centre !  1 ab !
   npend @ 0 do                   \ each "[n] target" one word, broken where lines end
     indent 2 + set_lcol  -1 wstart !  0 sp !
     91 ch  pend i 84 * + dup @ 0 <# #s #> chars  93 ch  32 ch
     4 + dup strlen chars  emit_line
-  loop  0 npend ! ;
+  loop  0 npend !  r> centre !  set_attr ;
 : block    ( n -- )        \ ends the line and the block; n blank rows after it
   150 tpos +!
   llen @ blen @ > if emit_line then

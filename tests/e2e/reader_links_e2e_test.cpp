@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -246,6 +248,38 @@ TEST(ReaderLinks, NoTextIsCutAndEveryTargetIsListed) {
     for (int i : {1, 1500, 3000}) EXPECT_NE(r.out.find(" line " + std::to_string(i) + " of a"), std::string::npos) << i;
     for (int i = 1; i <= 100; ++i)
         EXPECT_NE(r.out.find("[" + std::to_string(i) + "] t" + std::to_string(i) + ".html\n"), std::string::npos) << i;
+}
+
+// At a terminal: Shift-Tab picks the link before, the picked link is
+// drawn in bold, and Enter opens it.
+TEST(ReaderLinks, AtATerminalShiftTabPicksBackAndThePickIsBold) {
+    char tmpl[] = "/tmp/vweaver-links-XXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    std::string dir = tmpl;
+    Files files = pages();
+    files.push_back({"html.app", source_file("examples/html.app")});
+    for (auto& [name, text] : files) {
+        std::filesystem::path path = dir + "/" + name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    Terminal t;
+    ASSERT_TRUE(t.start(dir, {"HOME=" + dir, "TERM=xterm", "LC_ALL=C.UTF-8", "VWEAVER_HISTORY=off"},
+                        {"html", "index.html"}));
+    ASSERT_TRUE(t.wait_for("q quit")) << t.seen;
+    t.type("\t\t");
+    ASSERT_TRUE(t.wait_for("[2] three.html#part2")) << t.seen;
+    size_t at = t.seen.size();
+    t.type("\x1b[Z");
+    ASSERT_TRUE(t.wait_for("[1] sub/two.html", 2)) << t.seen.substr(at);
+    std::string redrawn = t.seen.substr(at);
+    EXPECT_NE(redrawn.find("\x1b[1mtwo[1]"), std::string::npos) << redrawn;
+    EXPECT_EQ(redrawn.find("\x1b[1mpart two[2]"), std::string::npos) << redrawn;
+    t.type("\r");
+    ASSERT_TRUE(t.wait_for("Second page")) << t.seen.substr(at);
+    t.type("q");
+    EXPECT_EQ(t.finish(), 0);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
