@@ -128,7 +128,8 @@ variable anchoring               \ 1 while the element of brk is looked for, 2 o
 : attr     ( -- a )        ab @ ;
 : set_attr ( -- )          \ bold inside bold elements and inside the link picked
   bold @ 0>  link @ sel @ =  link @ 0> and  or  0= ab ! ;
-: .n       ( n -- )        0 <# #s #> type ;      \ a number, on the console
+variable slen                    \ columns of the status line on the screen, 0 once cleared
+: clear    ( -- )          cls  0 slen ! ;
 : notice   ( caddr -- )    note empty  note swap 1+ strcat drop ;
 : notice+  ( s -- )        note swap strcat drop ;
 : notice#  ( n -- )        note swap 0 <# #s #> strncat drop ;
@@ -229,7 +230,7 @@ variable pat
   dup lastmark !  SNAP * snaps + st SNAP cmove
   0 abandon !  0 llen !  0 lextra !  -1 wstart !  0 sp !  0 npend !  indent set_lcol  set_attr
   body dup fstart ! read_into
-  page @ target @ < silent !  silent @ 0= if cls page_links then ;
+  page @ target @ < silent !  silent @ 0= if clear page_links then ;
 
 \ Goes to page p: the document moves to the mark before it, the rest of its
 \ line is dropped, and the tag word under way lays out nothing more; it
@@ -251,7 +252,10 @@ variable pat
 \ ---- the status line ---------------------------------------------------------------------
 
 variable at_end                  \ 1 at the end of the document
-: say      ( caddr -- )    count type ;
+variable scol                    \ columns of the status line written so far
+: say      ( caddr -- )    count dup scol +! type ;
+: .#       ( n -- n' )     \ a number on the console; the columns it took
+  0 <# #s #> dup scol +! dup >r type r> ;
 : clear25  ( -- )          1 srows @ gotoxy  blanks scols @ 1- type  1 srows @ gotoxy ;
 \ The status line stays left of the last column, which would scroll the page.
 : keys     ( -- caddr )    \ the keys, in full where they fit
@@ -260,8 +264,8 @@ variable at_end                  \ 1 at the end of the document
   "    Space next  b previous  Tab link  h back  / search  q quit" then then ;
 : label    ( -- n )        \ writes "Page k of n", "Page k" or "End"; its length
   at_end @ if "  End" dup say c@ else
-    "  Page " say  page @ 0 <# #s #> dup >r type  6 r> +
-    npages @ if "  of " say  npages @ 0 <# #s #> dup >r type  4 r> + + then
+    "  Page " say  page @ .# 6 +
+    npages @ if "  of " say  npages @ .# 4 + + then
   then ;
 : room     ( n -- cols )   scols @ 3 - swap - ;   \ columns left after n, short of the last
 400 string mid
@@ -273,12 +277,15 @@ variable at_end                  \ 1 at the end of the document
   sel @ if " [" 1+ mid+  mid sel @ 0 <# #s #> strncat drop  " ] " 1+ mid+  chosen mid+
   then then then  mid c@ 0= 0= ;
 : fitted   ( s cols -- )   \ as much of s as cols columns hold
-  over dup strlen rot fit ?dup if type else drop then ;
+  over dup strlen rot fit ?dup if  2dup extra_of over swap - scol +!  type  else drop then ;
+\ A status line shorter than the one it is drawn over is padded with blanks.
 : status   ( -- )
-  1 srows @ gotoxy  bold_on  label
+  0 scol !  1 srows @ gotoxy  bold_on  label
   aside if  room 2 - dup 0> if "   " say  mid swap fitted else drop then
   else  keys c@ + room 28 min  dup 4 < if drop else "   " say  tname swap fitted then  keys say
-  then  bold_off ;
+  then  bold_off
+  slen @ scol @ - dup 0> if blanks swap type else drop then  scol @ slen ! ;
+
 : get_key  ( -- k )        key dup 0= if drop key 256 + then ;
 : quit     ( -- )          stream @ 0= if cls then  #tib >in !  bye ;
 
@@ -530,8 +537,8 @@ variable mode                    \ how that one opens: 0 at its start, 1 at brk,
   silent @ stream @ or 0= if turn then
   abandon @ 0= if
     1 page +!  1 row !  note_page  page_links
-    silent @ if  page @ target @ < 0= if 0 silent ! cls then
-    else  stream @ 0= if cls then  then
+    silent @ if  page @ target @ < 0= if 0 silent ! clear then
+    else  stream @ 0= if clear then  then
   then ;
 : owed     ( -- )          \ the blank rows before a line, not at the top of a page
   gap @ if  row @ 1 > stream @ or if
@@ -863,7 +870,7 @@ idv constant body.id  idv constant center.id  idv constant form.id  idv constant
   mode @ 1 = if 1 anchoring !  1 saved ! then
   mode @ 2 = if 1 resizing ! then
   mode @ if 1000000 else 0 then target !  0 mode !
-  page @ target @ < silent !  silent @ 0= if cls then ;
+  page @ target @ < silent !  silent @ 0= if clear then ;
 
 \ Each document is one run of sviewer; a link or the way back ends it and
 \ names the next.
