@@ -48,6 +48,8 @@
 
 \ ---- buffers and state ----------------------------------------------------------
 
+208 constant VAL                 \ an attribute value: the parser hands over up to 200 bytes
+
 32000 string body                \ the text read since the last tag
 1000 string blanks  32 1000 blanks fill
 16384 string lb                  \ the line being laid out: its bytes
@@ -82,7 +84,8 @@ st 124 + constant lpos           \ bytes laid out in lines so far: where a line 
 SNAP 1000 * string snaps         \ the record at each mark
 16384 string prefs               \ per page: the mark to lay it out from
 64 constant PEND                 \ link targets waiting for their list, at most
-PEND 84 * string pend            \ links of this block: number, target
+VAL 4 + constant PENT
+PEND PENT * string pend            \ links of this block: number, target
 variable npend
 
 variable llen                    \ bytes in lb
@@ -114,9 +117,9 @@ variable typed                   \ the link number being typed, or 0
 variable plo  variable phi       \ the first and last link on the screen
 variable linking                 \ the link whose target is looked for, or 0
 variable anchoring               \ 1 while the element of brk is looked for, 2 once met
-80 string brk  brk empty         \ the id or name of the element whose line starts a page
-80 string idv  idv empty         \ the id or name of the element just read
-80 string chosen  chosen empty   \ the target of the link picked or looked for
+VAL string brk  brk empty         \ the id or name of the element whose line starts a page
+VAL string idv  idv empty         \ the id or name of the element just read
+VAL string chosen  chosen empty   \ the target of the link picked or looked for
 400 string note  note empty      \ a notice for the status line
 
 : level    ( -- n )        nest @ 8 min ;
@@ -361,7 +364,7 @@ variable fch
 256 string page_path             \ the document shown, as its path was resolved
 512 string joined                \ a target's path after the document's folder
 300 string np                    \ a target's path, resolved: no ".", "..", or empty names
-256 string url  80 string frag
+256 string url  VAL string frag
 variable npl  variable rooted  variable overlong
 : dir_end  ( s -- a )      \ the end of s's folder: after its last slash, or s itself
   dup dup strlen + begin 2dup < if dup 1- c@ 47 = 0= else 0 then while 1- repeat swap drop ;
@@ -418,7 +421,7 @@ variable npl  variable rooted  variable overlong
 \ the last 32 in a ring.
 
 32 constant HN
-340 constant HSIZE
+256 VAL + 4 + constant HSIZE    \ a path, brk, pfirst
 HN HSIZE * string hist
 variable hcount  variable htop
 variable another                 \ 1: the run ends for another document
@@ -426,7 +429,7 @@ variable mode                    \ how that one opens: 0 at its start, 1 at brk,
 : hentry   ( i -- a )      HSIZE * hist + ;
 : hpush    ( -- )
   htop @ 1+ HN mod htop !  hcount @ 1+ HN min hcount !
-  htop @ hentry  dup page_path strcpy drop  dup 256 + brk strcpy drop  336 + pfirst @ swap ! ;
+  htop @ hentry  dup page_path strcpy drop  dup 256 + brk strcpy drop  256 VAL + + pfirst @ swap ! ;
 : set_brk  ( s -- )        \ a new brk changes the pages after its element, and the marks' records
   dup brk strcmp if brk swap strcpy drop  0 npages !  0 valid ! else drop then ;
 \ Ends this run; the loop at the end opens page_path.
@@ -449,7 +452,7 @@ variable mode                    \ how that one opens: 0 at its start, 1 at brk,
 : back     ( -- f )
   hcount @ 0= if " No page to go back to" notice 0 else
     htop @ hentry  -1 hcount +!  htop @ HN + 1- HN mod htop !
-    dup 336 + @ goal !
+    dup 256 VAL + + @ goal !
     dup page_path strcmp if
       page_path over strcpy drop  256 + brk swap strcpy drop  2 mode !  leave_page
     else 256 + set_brk  1 resizing !  1000000 from_start  1 then
@@ -663,7 +666,7 @@ variable cx                      \ bytes beyond columns in the word carried on
   centre @ >r  0 centre !  1 ab !
   npend @ 0 do                   \ each "[n] target" one word, broken where lines end
     indent 2 + set_lcol  -1 wstart !  0 sp !
-    91 ch  pend i 84 * + dup @ 0 <# #s #> chars  93 ch  32 ch
+    91 ch  pend i PENT * + dup @ 0 <# #s #> chars  93 ch  32 ch
     4 + dup strlen chars  emit_line
   loop  0 npend !  r> centre !  set_attr ;
 : block    ( n -- )        \ ends the line and the block; n blank rows after it
@@ -813,10 +816,10 @@ variable cx                      \ bytes beyond columns in the word carried on
 
 \ Links: "text[n]", and "[n] target" after the paragraph, or after the
 \ list that holds them; every link is numbered, #name ones too.
-80 string a.href  a.href empty
+VAL string a.href  a.href empty
 : pending  ( addr -- )     \ keeps the target of link number links; a full table is listed first
   npend @ PEND = if  llen @ blen @ > if emit_line then  list_links  then
-  pend npend @ 84 * +  links @ over !  4 + swap strcpy drop  1 npend +! ;
+  pend npend @ PENT * +  links @ over !  4 + swap strcpy drop  1 npend +! ;
 : <a>      flush
   a.href c@ if
     a.href unref  1 links +!  links @ link !  set_attr  a.href pending
@@ -827,7 +830,7 @@ variable cx                      \ bytes beyond columns in the word carried on
 : </a>     flush  link @ if 91 ch  link @ 0 <# #s #> chars  93 ch  0 link !  set_attr then after ;
 
 \ Images: their alternative text, in brackets.
-80 string img.alt  img.alt empty
+VAL string img.alt  img.alt empty
 : alt      ( addr -- )     dup c@ if 91 ch dup dup strlen chars 93 ch then empty ;
 : <img>    flush img.alt alt after ;
 

@@ -42,8 +42,10 @@ namespace {
 
 constexpr uint32_t PIECE = da::TIB_SIZE - 1;     // the tokenizer reads a line in pieces of 255
 constexpr uint32_t SOFT_LINE = 200;              // a text line breaks at its next blank from here
-constexpr uint32_t VALUE_MAX = VALUE_SIZE - 1;   // value bytes the tokenizer keeps
+constexpr uint32_t VALUE_MAX = HTML_VALUE_SIZE - 1;   // value bytes the tokenizer keeps
 constexpr size_t NAME_MAX_LEN = ATTRIB_SIZE - 1; // a longer attribute name could never be found
+// The longest attribute, with its blank, name, quotes and value, fits in one piece.
+static_assert(1 + NAME_MAX_LEN + 2 + VALUE_MAX + 1 <= PIECE);
 // Text between two tags is parted by an empty <wbr> once it passes
 // RUN_SOFT bytes, at a line start, or anywhere once it would pass
 // RUN_HARD: an application's text buffer of 32,000 bytes always holds it.

@@ -202,6 +202,24 @@ TEST(ReaderLinks, FoldersAndCompressedPages) {
     EXPECT_TRUE(d[3].shows("Packed words."));
 }
 
+// A target of 150 bytes (generated manuals write them) is listed whole
+// and leads to its fragment.
+TEST(ReaderLinks, LongTargetsAreKeptWhole) {
+    std::string id = "index-" + std::string(60, 'x') + "_002d" + std::string(20, 'y');
+    std::string path = "a-folder-with-a-long-name/and-a-page-with-an-even-longer-name.html";
+    std::string target = path + "#" + id;
+    ASSERT_GT(target.size(), 150u);
+    Files files = {{"index.html", "<title>Long</title><p><a href=\"" + target + "\">far</a></p>"},
+                   {path, "<title>Far</title>" + paragraphs("Far", 30) + "<h2 id=\"" + id + "\">Found</h2><p>it.</p>"}};
+    RunResult r = browse("1\nq", files);
+    expect_clean(r);
+    std::string joined = std::regex_replace(r.out, std::regex("\n "), "");
+    EXPECT_NE(joined.find("[1] " + target + "\n"), std::string::npos) << r.out;
+    auto d = drawn(r);
+    ASSERT_EQ(d.size(), 2u) << r.out;
+    EXPECT_EQ(d[1].first(), "Found");
+}
+
 // Tab picks the links on the screen one after the other, naming each
 // target; Enter opens the one picked.
 TEST(ReaderLinks, TabPicksALinkAndEnterOpensIt) {
