@@ -220,6 +220,28 @@ TEST(ReaderLinks, LongTargetsAreKeptWhole) {
     EXPECT_EQ(d[1].first(), "Found");
 }
 
+// file: URLs: on this machine (no host, or localhost) they open, with a
+// fragment too; on another host they are only named.
+TEST(ReaderLinks, FileUrlsOpenOnlyLocalPages) {
+    Launch run;
+    run.args = {"html", "index.html"};
+    run.files = {{"html.app", source_file("examples/html.app")},
+                 {"d/b.html", "<title>B</title>" + paragraphs("B", 30) + "<p id=\"x\">The x.</p>"}};
+    run.prepare = [](const std::string& dir) {
+        std::ofstream(dir + "/index.html")
+            << "<title>A</title><p><a href=\"file://" << dir << "/d/b.html#x\">one</a> <a href=\"FILE://localhost"
+            << dir << "/d/./b.html\">two</a> <a href=\"file://elsewhere/d/b.html\">three</a></p>";
+    };
+    run.input = "1\nh2\nh3\nq";
+    RunResult r = run_vweaver(run);
+    expect_clean(r);
+    auto s = drawn(r);
+    ASSERT_EQ(s.size(), 6u) << r.out;
+    EXPECT_EQ(s[1].first(), "The x.");
+    EXPECT_EQ(s[3].status, "Page 1  B");
+    EXPECT_EQ(s[5].status, "End  Not a local page: file://elsewhere/d/b.html");
+}
+
 // Tab picks the links on the screen one after the other, naming each
 // target; Enter opens the one picked.
 TEST(ReaderLinks, TabPicksALinkAndEnterOpensIt) {
