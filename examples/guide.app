@@ -114,6 +114,13 @@ variable at_end                  \ 1 at the end tag
 variable sections                \ sections in the guide, 0 when not known
 variable mid                     \ 1 while a section goes on past the screen
 
+\ The viewer keeps marks 0 to 999. Past the table's end the sections are
+\ counted without being recorded (a 1001st mark_position would end the
+\ program): b no longer steps back, nor does a resize lay the section out
+\ again from its start; Home and the search still work.
+1000 constant marks
+: mark     ( -- )   curr_cit @ marks < if mark_position else 1 curr_cit +! then ;
+
 200 string line
 \ Counts the lines of the document that begin with <sect>.
 : count_sections ( -- n )
@@ -160,7 +167,7 @@ variable mid                     \ 1 while a section goes on past the screen
 \ The keys, grouped by what they do.
 : any_of   ( k a b c -- f )   >r >r over = swap r> over = rot or swap r> = or ;
 : next?    ( k -- f )   dup 32 13 10 any_of  swap 337 = or ;
-: back?    ( k -- f )   98 66 329 any_of ;
+: back?    ( k -- f )   98 66 329 any_of  curr_cit @ marks > 0= and ;
 : quit?    ( k -- f )   113 81 27 any_of ;
 
 \ Acts on key k; true when the viewer should go on. Within a section, next
@@ -170,7 +177,7 @@ variable mid                     \ 1 while a section goes on past the screen
   dup next? if drop mid @ 0= if forward then 1 else
   dup back? if drop mid @ if section @ restart else prev_mark then 1 else
   dup 327 = if drop 0 restart 1 else
-  dup 383 = if drop resized 1 else
+  dup 383 = if drop section @ marks < dup if resized then else
   dup 47 = if drop find 1 else
   quit? if quit then  0
   then then then then then then ;
@@ -190,10 +197,21 @@ variable mid                     \ 1 while a section goes on past the screen
 : block    ( -- )          goal_e @ 0< if gap @ row +! then  0 gap ! ;   \ the blank rows owed
 : element  ( -- )          abandon @ if page then  1 elem +!  block ;
 
+\ Control characters of the document never reach the screen or a pipe:
+\ the C0 controls but the line feed, and DEL, are dropped from a text
+\ before it is laid out (the console shows the C1 controls of UTF-8 text
+\ as U+FFFD).
+: control? ( c -- f )      dup 32 < over 10 = 0= and  swap 127 = or ;
+: clean    ( addr -- addr )
+  dup dup
+  begin over c@ while
+    over c@ 255 and control? 0= if over c@ over c! 1+ then  swap 1+ swap
+  repeat  0 swap c! drop ;
+
 \ Line feeds inside a text become blanks, and blanks and line feeds at its
 \ end are cut off, so that it is laid out as one paragraph.
 : trim     ( addr -- addr )
-  dup dup strlen +
+  clean dup dup strlen +
   begin 2dup < if dup 1- c@ dup 32 = swap 10 = or else 0 then while 1- repeat
   0 swap c! ;
 : unfold   ( addr -- addr )
@@ -284,8 +302,8 @@ variable fc
 : &gt;     " >" ;
 : &amp;    " &" ;
 
-: <sect>   0 at_end !  mark_position wait  page ;
-: <end>    1 at_end !  stream @ if quit then  mark_position wait  page ;
+: <sect>   0 at_end !  mark wait  page ;
+: <end>    1 at_end !  stream @ if quit then  mark wait  page ;
 
 { <sect>} here marker swap strcpy drop     \ the search counts these lines as sections
 count_sections sections !

@@ -601,15 +601,20 @@ variable cx                      \ bytes beyond columns in the word carried on
 
 \ Characters of the text. Below 32 only the line end and the marks that
 \ the tag words leave in tib: 1 a blank, 2 a line end, 3 nothing; the
-\ entity &nbsp; gives 4, a blank that does not part words.
+\ entity &nbsp; gives 4, a blank that does not part words. The parser
+\ leaves no other control character in a page (C0, DEL, C1: an escape, a
+\ bell ...), so none reaches the screen or a pipe; one below 32 that came
+\ anyway is dropped here (a word break outside <pre>) and in attribute
+\ values.
+: control? ( c -- f )      dup 32 < swap 127 = or ;
+: pre_put  ( c -- )        llen @ lcap @ < 0= if emit_line then  attr put ;
 : pre_ch   ( c -- )
-  dup 10 = over 2 = or if drop emit_line else
-  dup 3 = if drop else
-  dup 1 = over 4 = or if drop 32 then
-  llen @ lcap @ < 0= if emit_line then  attr put
-  then then ;
+  dup control? if
+    dup 10 = over 2 = or if drop emit_line else
+    dup 1 = over 4 = or if drop 32 pre_put else drop then then
+  else pre_put then ;
 : flow_ch  ( c -- )
-  dup 4 = if drop 32 ch else dup 33 < if drop boundary else ch then then ;
+  dup 4 = if drop 32 ch else dup 33 < over 127 = or if drop boundary else ch then then ;
 : glyph    ( c -- )        pre @ if pre_ch else flow_ch then ;
 : pre_wch  ( p n w -- )    dup full? if emit_line then  wput ;
 : wglyph   ( p n w -- )    pre @ if pre_wch else wch then ;
@@ -648,7 +653,8 @@ variable cx                      \ bytes beyond columns in the word carried on
   then ;
 : chars    ( addr n -- )   \ characters of a word, as ch takes them one by one
   over + swap  begin 2dup > while
-    dup plain? if over text else dup c@ 255 and 128 < if dup c@ ch 1+ else utf8 then then
+    dup plain? if over text else dup c@ 255 and 128 < if
+      dup c@ dup control? if drop else ch then 1+ else utf8 then then
   repeat drop drop ;
 : step     ( p end -- p' )
   pre @ if drop one else

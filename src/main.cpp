@@ -1,20 +1,24 @@
 // main.cpp - the vweaver program: the command-line options, then the engine.
 //
 //   vweaver [NAME [DOCUMENT]]
+//   vweaver --installed [NAME [DOCUMENT]]
 //   vweaver --check NAME [DOCUMENT]
 //   vweaver --help | --version
 // Options may stand anywhere before "--"; --size COLSxROWS gives the
 // window's size to applications that ask for it.
 // With NAME, the start-up script is NAME.app (or its sealed copy NAME.bin)
 // and the document NAME.sgm, or DOCUMENT when it is given; without NAME, the
-// start-up script is calc.app. Options are read before anything starts, so
-// --help and --version print plain text whatever the terminal.
+// start-up script is calc.app. With --installed it is taken from the
+// installed examples folder alone. Options are read before anything starts,
+// so --help and --version print plain text whatever the terminal, and the
+// start-up lookup's warnings and refusals come before the screen is used.
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "check.h"
 #include "core/outer.h"
+#include "io/sources.h"
 #include "platform/console.h"
 #include "platform/process.h"
 #include "platform/screen.h"
@@ -27,6 +31,7 @@ void usage() {
     bool installed = installed_examples_dir(dir, sizeof dir);
     std::printf(
         "Usage: vweaver [NAME [DOCUMENT]]\n"
+        "       vweaver --installed [NAME [DOCUMENT]]\n"
         "       vweaver --check NAME [DOCUMENT]\n"
         "       vweaver --help | --version\n"
         "\n"
@@ -41,23 +46,31 @@ void usage() {
         "the installed examples folder,\n"
         "  %s%s\n"
         "and the document NAME.sgm is then taken from the folder where the\n"
-        "application was found.\n"
+        "application was found. A script in the current folder that has the name\n"
+        "of an installed application is run in its place, with a warning.\n"
+        "\n"
+        "To read a page from elsewhere (downloaded, unpacked, shared), use\n"
+        "  vweaver --installed html page.html\n"
+        "so that no html.app or HTML.BIN lying beside the page is run instead of\n"
+        "the installed reader.\n"
         "\n"
         "Errors in a script file or a document are reported on standard error as\n"
         "FILE:LINE: WORD: REASON, besides the messages the language prints.\n"
         "\n"
         "Options:\n"
-        "  --check        load NAME.app as vweaver NAME would, with the viewer,\n"
-        "                 commands, file writes, bye and key waits inert; report\n"
-        "                 every error with its place; exit 0 when there was none,\n"
-        "                 1 otherwise\n"
-        "  -h, --help     show this help and exit\n"
-        "  -V, --version  show the version and exit\n"
+        "  -i, --installed  run the installed application NAME (calc without NAME),\n"
+        "                   never a script of the current folder\n"
+        "  --check          load NAME.app as vweaver NAME would, with the viewer,\n"
+        "                   commands, file writes, bye and key waits inert; report\n"
+        "                   every error with its place; exit 0 when there was none,\n"
+        "                   1 otherwise\n"
+        "  -h, --help       show this help and exit\n"
+        "  -V, --version    show the version and exit\n"
         "  --size COLSxROWS\n"
-        "                 the window's size for applications that ask for it\n"
-        "                 (window_size), from 40x10 to 1000x1000; without it the\n"
-        "                 terminal's size, or 80x25 through pipes\n"
-        "  --             end of options (a NAME may then begin with '-')\n"
+        "                   the window's size for applications that ask for it\n"
+        "                   (window_size), from 40x10 to 1000x1000; without it the\n"
+        "                   terminal's size, or 80x25 through pipes\n"
+        "  --               end of options (a NAME may then begin with '-')\n"
         "\n"
         "Keys of the bundled reader applications (guide, html):\n"
         "  Space, PgDn, Enter  next section      b, PgUp    previous section\n"
@@ -86,7 +99,7 @@ bool parse_size(const char* text, int* cols, int* rows) {
 int main(int argc, char** argv) {
     // argv[0] and the operands; a first "--" ends the options and is dropped.
     std::vector<char*> args{argv[0]};
-    bool options = true, check = false;
+    bool options = true, installed = false, check = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (options && std::strcmp(a, "--") == 0) {
@@ -109,6 +122,10 @@ int main(int argc, char** argv) {
             std::printf("vweaver %s\n", VW_VERSION);
             return 0;
         }
+        if (std::strcmp(a, "--installed") == 0 || std::strcmp(a, "-i") == 0) {
+            installed = true;
+            continue;
+        }
         if (std::strcmp(a, "--size") == 0 || std::strncmp(a, "--size=", 7) == 0) {
             const char* size = a[6] == '=' ? a + 7 : (i + 1 < argc ? argv[++i] : "");
             int cols, rows;
@@ -127,6 +144,9 @@ int main(int argc, char** argv) {
                      a);
         return 2;
     }
+    // The start-up script: NAME.app with one or two operands, else calc.app.
+    const char* name = args.size() == 2 || args.size() == 3 ? args[1] : "calc";
+    if (int status = startup_lookup(name, installed); status >= 0) return status;
     args.push_back(nullptr);
     install_subsystems();
     if (check) return check_application(int(args.size()) - 1, args.data());

@@ -1,7 +1,9 @@
 // dict.cpp - entries, lookups, forget and the inspection words.
 #include "core/dict.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/app_words.h"
 #include "core/dict_index.h"
@@ -54,6 +56,22 @@ void name_to_pad(const char* name) {
     stb(da::PAD + 1 + n, 0);
 }
 
+// The entries of the built-in words registered at the last cold start, in
+// address order: a document's tags, entities and attributes never reach them.
+static std::vector<Addr> builtin_entries;
+
+static bool is_builtin(Addr e) {
+    // The application's entries usually lie above all the built-ins.
+    if (builtin_entries.empty() || e > builtin_entries.back() || e < builtin_entries.front())
+        return false;
+    return std::binary_search(builtin_entries.begin(), builtin_entries.end(), e);
+}
+
+void builtins_reset() {
+    builtin_entries.clear();
+    builtin_entries.reserve(256);
+}
+
 static void build(const char* name, uint32_t code, bool imm) {
     name_to_pad(name);
     if (prim_find() != 0) {
@@ -65,6 +83,12 @@ static void build(const char* name, uint32_t code, bool imm) {
     Addr nf = entry_nfa(vm.DP);
     st16(nf + NF_SMUDGE, 0);
     if (imm) st16(nf + NF_IMMEDIATE, -1);
+    // A fresh heap hands the entries out in ascending order.
+    if (builtin_entries.empty() || vm.DP > builtin_entries.back())
+        builtin_entries.push_back(vm.DP);
+    else
+        builtin_entries.insert(std::upper_bound(builtin_entries.begin(), builtin_entries.end(), vm.DP),
+                               vm.DP);
 }
 
 void build_primitive(const char* name, uint32_t code) { build(name, code, false); }
@@ -75,6 +99,13 @@ Addr find_entry(const char* name, int len, int16_t* flag) {
     int16_t imm = e ? nf_immediate(entry_nfa(e)) : 0;
     *flag = !e ? 0 : imm ? imm : 1;
     return e;
+}
+
+Addr find_app_entry(const char* name, int len) {
+    // Any word defined after the built-ins is newer than all of them, so
+    // the newest entry of the name is a built-in only when no such word exists.
+    Addr e = index_find(name, len);
+    return e && !is_builtin(e) ? e : 0;
 }
 
 int16_t prim_find() {
@@ -121,6 +152,10 @@ void forget_word(Addr e) {
     if (cfa == C_do_colon && heap_is_block(pfa, BlockKind::List)) heap_free(pfa);
     if (cfa == C_do_allot && heap_is_block(pfa, BlockKind::Data)) heap_free(pfa);
     vm.DP = Addr(ld(e + LFA));
+    // A built-in whose code field a script rewrote can be forgotten; its
+    // block may then become an application's entry.
+    auto at = std::lower_bound(builtin_entries.begin(), builtin_entries.end(), e);
+    if (at != builtin_entries.end() && *at == e) builtin_entries.erase(at);
     heap_free(e);
     index_invalidate();
 }

@@ -39,6 +39,14 @@ int16_t prim_find();
  * the entry's immediate value. Does not touch WA.
  */
 Addr find_entry(const char* name, int len, int16_t* flag);
+/**
+ * Looks up name[0..len) for a document's tag, entity or attribute: the
+ * newest entry of that name when it was defined after the built-ins, else 0.
+ * A document reaches only the words its application defined.
+ */
+Addr find_app_entry(const char* name, int len);
+/** Forgets which entries are the built-ins: cold start, before it registers them again. */
+void builtins_reset();
 /** Looks up the word in pad as -find does (WA untouched); *flag as find_entry, if given. */
 Addr find_parsed(int16_t* flag = nullptr);
 /** Looks up name; prints "%s: Word Not Found.\n" and returns 0 when absent. */

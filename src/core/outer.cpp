@@ -201,6 +201,7 @@ void cold() {
     st(root + LFA, 0);
     vm.DP0 = vm.DP = root;
     index_reset();
+    builtins_reset();
     vm.tib_len = 0;
     st(da::IN, 0);
     vm.SP = vm.RS = 0;

@@ -46,7 +46,8 @@ Addr heap_alloc_or_exit(uint32_t n, BlockKind kind, const char* who, const char*
     if (a) return a;
     out_printf("ERROR - %s:malloc() unable to allocate memory!\n", who);
     if (label) out_printf("%s: %s\n\n", label, name);
-    vw_exit(0);
+    // The program could not do what it was asked: no success.
+    vw_exit(1);
 }
 
 Addr writable_end(Addr a) {

@@ -243,7 +243,7 @@ Addr writable_end(Addr a);
  * Allocates n bytes of the heap for an object of the given kind. When there
  * is no room, prints "ERROR - WHO:malloc() unable to allocate memory!\n"
  * (then "LABEL: NAME\n\n" when a label is given) on standard output and ends
- * the program with status 0.
+ * the program with status 1.
  */
 Addr heap_alloc_or_exit(uint32_t n, BlockKind kind, const char* who,
                         const char* label = nullptr, const char* name = nullptr);

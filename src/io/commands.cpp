@@ -3,8 +3,10 @@
 // and the external editor. run_command and run_shell hand the terminal over
 // and take it back.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/dict.h"
 #include "core/outer.h"
@@ -22,7 +24,29 @@ namespace {
 // do not run.
 constexpr size_t MAX_COMMAND = 123;
 
-const char editor[] = "emacs";
+const char default_editor[] = "emacs";
+
+// The user's editor: VISUAL, else EDITOR, else emacs. The value is split
+// at blanks into the program and its own arguments ("code --wait").
+std::vector<std::string> editor_words() {
+    const char* chosen = default_editor;
+    for (const char* var : {"VISUAL", "EDITOR"}) {
+        const char* v = std::getenv(var);
+        if (v && v[strspn(v, " \t")]) {
+            chosen = v;
+            break;
+        }
+    }
+    std::vector<std::string> words;
+    for (const char* p = chosen; *p;) {
+        size_t blank = strspn(p, " \t");
+        p += blank;
+        size_t n = strcspn(p, " \t");
+        if (n) words.emplace_back(p, n);
+        p += n;
+    }
+    return words;
+}
 
 void run_limited(const char* cmdline) {
     if (std::strlen(cmdline) <= MAX_COMMAND) run_command(cmdline);
@@ -67,13 +91,24 @@ void do_list() {
     stream_close(s);
 }
 
-// The editor's name, a blank and the text of the here buffer, assembled in
-// pad; a command line that does not fit is not run.
+// The editor's command line (its name, a blank, the text of the here
+// buffer) is assembled in pad for scripts to see; the editor itself gets the
+// file name as one argument, exactly as written, and no shell reads it, so
+// blanks, quotes, ';', '|', '$(...)' and backquotes in a name stay part of
+// the name. An empty here text starts the editor without a file. A name too
+// long for pad together with "emacs " is not run.
 void do_edit() {
     char file[da::HERE_SIZE];
     if (!here_text(file, sizeof file)) return;
-    if (sizeof editor + std::strlen(file) > MAX_COMMAND) return;
-    std::string cmd = std::string(editor) + " " + file;
+    if (sizeof default_editor + std::strlen(file) > MAX_COMMAND) return;
+    std::vector<std::string> words = editor_words();
+    std::string cmd = words.front();
+    for (size_t i = 1; i < words.size(); ++i) cmd += " " + words[i];
+    cmd += std::string(" ") + file;
     arena_put_cstr(da::PAD, cmd.c_str(), da::PAD_SIZE);
-    run_command(cmd.c_str());
+    std::vector<const char*> argv;
+    for (const std::string& w : words) argv.push_back(w.c_str());
+    if (file[0]) argv.push_back(file);
+    argv.push_back(nullptr);
+    run_program(argv.data());
 }

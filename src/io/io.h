@@ -4,7 +4,8 @@
 //   sources.cpp    the source table, the file readers, the start-up script
 //   inputwords.cpp include, load, expect, span
 //   filewords.cpp  the file words over the program's own table of streams
-//   commands.cpp   system, shell, dir, list, edit through /bin/sh
+//   commands.cpp   system, shell and dir through /bin/sh, list, and edit,
+//                  which starts the user's editor without a shell
 //   seal.cpp       sealing a script into its scrambled .bin copy, and the
 //                  sealed reader
 //
@@ -107,7 +108,11 @@ void do_dir();
  * output; "ERROR: File NAME" when it cannot be opened. Ctrl-C stops it.
  */
 void do_list();
-/** "edit" ( -- ): runs emacs on the here text (the command line built in pad). */
+/**
+ * "edit" ( -- ): runs the editor named by VISUAL, else EDITOR, else emacs,
+ * on the file named by the here text, passed as one argument without a
+ * shell; the command line, for scripts to see, is built in pad.
+ */
 void do_edit();
 /** Writes "[End]" and waits for one character of standard input. */
 void end_shell();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include "core/outer.h"
 #include "core/state.h"
@@ -19,39 +20,58 @@ namespace {
 
 char* tib_text() { return reinterpret_cast<char*>(ptr(da::TIB)); }
 
+// Only the installed examples folder is looked in (vweaver --installed).
+bool installed_only = false;
+
 // Makes name (NAME.app, AUTOLOAD_SIZE bytes) its sealed copy NAME.bin when
-// only that exists. False when neither exists.
-bool pick_script(char* name) {
-    char found[AUTOLOAD_SIZE];
-    if (find_file(name, found, sizeof found)) return true;
+// only that exists. False when neither exists; else the file found (in its
+// case on disk) goes to found, when given.
+bool pick_script(char* name, char* found = nullptr) {
+    char here[AUTOLOAD_SIZE];
+    if (!found) found = here;
+    if (find_file(name, found, AUTOLOAD_SIZE)) return true;
     char base[AUTOLOAD_SIZE], ext[AUTOLOAD_SIZE];
     base_fn(name, base, sizeof base, ext, sizeof ext);
     if (strcasecmp(ext, "app") != 0) return false;
     char sealed[AUTOLOAD_SIZE + 4];
     std::snprintf(sealed, sizeof sealed, "%s.bin", base);
-    if (std::strlen(sealed) >= AUTOLOAD_SIZE || !find_file(sealed, found, sizeof found))
+    if (std::strlen(sealed) >= AUTOLOAD_SIZE || !find_file(sealed, found, AUTOLOAD_SIZE))
         return false;
     std::strcpy(name, sealed);
     return true;
 }
 
+// Makes script the installed examples folder's copy of the start-up script
+// name (NAME.app, or NAME.bin); dir gets the folder. False when there is
+// none (script then still names the folder's path, never the current
+// folder's file).
+bool pick_installed(const char* name, char* script, char* dir, char* found = nullptr) {
+    bool there = installed_examples_dir(dir, AUTOLOAD_SIZE);
+    int n = std::snprintf(script, AUTOLOAD_SIZE, "%s/%s", dir[0] ? dir : "/nonexistent", name);
+    return there && n > 0 && size_t(n) < AUTOLOAD_SIZE && pick_script(script, found);
+}
+
 // The start-up script is looked up in the current folder, then (a plain
 // name only) in the installed examples folder, where the document named
-// after it is then taken from too unless the command line named one.
+// after it is then taken from too unless the command line named one. With
+// installed_only, the current folder is never looked in.
 void choose_startup_script() {
-    if (pick_script(autoload) || std::strchr(autoload, '/')) return;
-    char dir[AUTOLOAD_SIZE];
-    if (!installed_examples_dir(dir, sizeof dir)) return;
-    char script[AUTOLOAD_SIZE];
-    int n = std::snprintf(script, sizeof script, "%s/%s", dir, autoload);
-    if (n < 0 || size_t(n) >= sizeof script || !pick_script(script)) return;
+    if (!installed_only && (pick_script(autoload) || std::strchr(autoload, '/'))) return;
+    char dir[AUTOLOAD_SIZE], script[AUTOLOAD_SIZE];
+    bool found = pick_installed(autoload, script, dir);
+    if (!found && !installed_only) return;
     std::strcpy(autoload, script);
-    if (command_line.document_named) return;
+    if (!found || command_line.document_named) return;
     char doc[da::SGML_FILE_SIZE], path[da::SGML_FILE_SIZE];
     arena_get_cstr(da::SGML_FILE, doc, sizeof doc);
-    n = std::snprintf(path, sizeof path, "%s/%s", dir, doc);
+    int n = std::snprintf(path, sizeof path, "%s/%s", dir, doc);
     if (doc[0] && n > 0 && size_t(n) < sizeof path)
         arena_put_cstr(da::SGML_FILE, path, da::SGML_FILE_SIZE);
+}
+
+bool same_file(const char* a, const char* b) {
+    struct stat sa {}, sb {};
+    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace
@@ -190,6 +210,38 @@ void base_fn(const char* name, char* base, int base_cap, char* ext, int ext_cap)
         std::memcpy(ext, dot + 1, ne);
         ext[ne] = 0;
     }
+}
+
+int startup_lookup(const char* name, bool only_installed) {
+    installed_only = only_installed;
+    char script[AUTOLOAD_SIZE];
+    int n = std::snprintf(script, sizeof script, "%s.app", name);
+    if (n < 0 || size_t(n) >= sizeof script) return -1;   // refused later as too long
+    char dir[AUTOLOAD_SIZE], installed[AUTOLOAD_SIZE], found[AUTOLOAD_SIZE];
+    if (only_installed) {
+        if (std::strchr(name, '/')) {
+            std::fprintf(stderr, "vweaver: --installed takes the name of an installed "
+                                 "application, not a path: %s\n", name);
+            return 2;
+        }
+        if (!pick_installed(script, installed, dir)) {
+            std::fprintf(stderr, "vweaver: no installed application %s in %s\n", name,
+                         dir[0] ? dir : "(no installed examples folder)");
+            return 1;
+        }
+        return -1;
+    }
+    char here[AUTOLOAD_SIZE], there[AUTOLOAD_SIZE];
+    std::strcpy(here, script);
+    if (std::strchr(name, '/') || !pick_script(here, found) ||
+        !pick_installed(script, installed, dir, there) || same_file(found, there))
+        return -1;
+    std::fprintf(stderr,
+                 "vweaver: warning: %s in the current folder is run, not the installed "
+                 "application %s;\n"
+                 "vweaver: 'vweaver --installed %s' runs the installed one\n",
+                 found, name, name);
+    return -1;
 }
 
 void do_autoload() {

@@ -55,8 +55,20 @@ void set_source_reader(int (*reader)());
  * A name without a folder that is found neither way in the current folder
  * is looked up in the installed examples folder; the document NAME.sgm is
  * then taken from there too, unless the command line named the document.
+ * After startup_lookup(NAME, true) only the installed folder is looked in.
  */
 void do_autoload();
+/**
+ * The program's start-up lookup, before anything starts: where the script
+ * NAME.app (or NAME.bin) of the command line will come from. Remembers
+ * only_installed for do_autoload: the script is then taken from the
+ * installed examples folder alone, never from the current folder. On
+ * standard error it warns when a script in the current folder shadows an
+ * installed application of the same name, and, with only_installed,
+ * refuses a NAME with a folder in it (returns 2) or one that is not
+ * installed (returns 1). Returns -1 when the program goes on.
+ */
+int startup_lookup(const char* name, bool only_installed);
 /** Reads one non-empty line of the current source file into tib; 0 at its end. */
 int read_include();
 /**

@@ -42,6 +42,9 @@ Console& C() {
     return c;
 }
 
+// Rows and columns a cursor-position answer may name.
+constexpr int MAX_ANSWER = 9999;
+
 // Asks the terminal where its cursor is. Returns false when nothing answers.
 bool query_cursor(int fd, int* col, int* row) {
     struct termios raw = C().saved;
@@ -61,7 +64,10 @@ bool query_cursor(int fd, int* col, int* row) {
         }
         buf[n] = 0;
         const char* esc = std::strrchr(buf, '\x1b');
-        ok = esc && std::sscanf(esc, "\x1b[%d;%dR", row, col) == 2;
+        // The answer is the terminal's, not trusted: a position no terminal
+        // has (0, negative, absurdly far) counts as no answer.
+        ok = esc && std::sscanf(esc, "\x1b[%d;%dR", row, col) == 2 && *row >= 1 &&
+             *row <= MAX_ANSWER && *col >= 1 && *col <= MAX_ANSWER;
     }
     tcsetattr(fd, TCSANOW, &C().saved);
     return ok;
@@ -416,6 +422,15 @@ void out_putc(int ch) {
 }
 
 void out_puts(const char* s) { out_write(s, std::strlen(s)); }
+
+void out_bell() {
+    Console& c = C();
+    if (!c.stdout_via_model) {
+        out_putc('\a');
+        return;
+    }
+    c.screen.bell();
+}
 
 void out_printf(const char* fmt, ...) {
     va_list ap;

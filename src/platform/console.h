@@ -111,6 +111,11 @@ void out_write(const char* s, size_t n);
 void out_puts(const char* s);
 /** Writes formatted text (at most 1023 bytes of it). */
 void out_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+/**
+ * Rings the bell: the terminal's, through the model; a redirected standard
+ * output gets the byte 7. The one way to ring it: a 7 in text rings nothing.
+ */
+void out_bell();
 
 /**
  * Notes that standard output cannot be written (err, an errno value): the

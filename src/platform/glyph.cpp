@@ -184,7 +184,9 @@ void glyph_bytes_rest(std::string& out, uint32_t ch, int width, bool utf8_text, 
         uint8_t c = uint8_t(ch);
         switch (to) {
         case GlyphTarget::Utf8Terminal: out += cp437_utf8(c); break;
-        case GlyphTarget::ByteTerminal: out += c >= 128 ? char(c) : '?'; break;
+        // Such a terminal takes bytes 128-159 as the C1 controls (CSI, OSC
+        // ...): no byte of text reaches it as a control character.
+        case GlyphTarget::ByteTerminal: out += c >= 160 ? char(c) : '?'; break;
         case GlyphTarget::Stream: out += char(c); break;
         }
         return;

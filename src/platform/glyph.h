@@ -73,10 +73,12 @@ void glyph_bytes_rest(std::string& out, uint32_t ch, int width, bool utf8_text, 
  * Appends the bytes that show ch, a cell `width` columns wide: a byte of
  * legacy text (utf8_text false) or a code point of UTF-8 text. Printable
  * ASCII is itself everywhere. Legacy bytes: code page 437 glyphs on a UTF-8
- * terminal, the byte itself elsewhere ("?" for a control byte on another
- * terminal). UTF-8 text: its sequence on a UTF-8 terminal and through
- * pipes, an ASCII transliteration exactly `width` characters long on any
- * other terminal; C0 controls as in legacy text, C1 controls as U+FFFD.
+ * terminal, the byte itself through pipes, on another terminal the byte
+ * itself from 160 on and "?" for a control byte (0-31, 127-159: C0, DEL
+ * and C1, which such a terminal would obey). UTF-8 text: its sequence on a
+ * UTF-8 terminal and through pipes, an ASCII transliteration exactly
+ * `width` characters long on any other terminal; C0 controls as in legacy
+ * text, C1 controls as U+FFFD.
  */
 inline void glyph_bytes(std::string& out, uint32_t ch, int width, bool utf8_text, GlyphTarget to) {
     if (ch - 32 < 95) {

@@ -9,15 +9,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <histedit.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "platform/console.h"
+#include "platform/fdio.h"
+#include "platform/history_file.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
@@ -35,9 +39,23 @@ struct Editor {
     bool have_edit_mode = false;     // edit_mode holds libedit's terminal mode
     struct termios edit_mode {};
     std::mbstate_t mb {};
+    const char* line_prompt = "";    // the prompt of the line, while a search shows its own
+};
+
+// The reverse incremental search (Ctrl-R) while it runs.
+struct Search {
+    bool on = false;
+    wchar_t key = 0;                 // the key typed, which reached the search as Ctrl-R
+    std::string pattern, last;       // the text looked for; the last one looked for
+    std::vector<std::string> lines;  // the history, newest first
+    size_t at = 0;                   // the line shown
+    bool failed = false;
+    std::string original;            // the line as it was before the search
+    std::string prompt;              // what the prompt shows meanwhile
 };
 
 Editor E;
+Search S;
 
 char* prompt_text(EditLine*) { return const_cast<char*>(E.prompt); }
 
@@ -100,6 +118,11 @@ int read_char(EditLine*, wchar_t* out) {
         if (n == size_t(-1)) {
             E.mb = {};
             w = wchar_t(static_cast<unsigned char>(c));
+        }
+        if (S.on) {
+            // Every key goes to the search, as a Ctrl-R bound to it.
+            S.key = w;
+            w = 0x12;
         }
         *out = w;
         return 1;
@@ -184,6 +207,98 @@ unsigned char complete(EditLine* el, int) {
     return CC_REDISPLAY;
 }
 
+// ---- Ctrl-R: the reverse incremental search -------------------------------
+// The history is searched for the plain text typed, newest line first.
+// (libedit's own search compiled every history line as a regular
+// expression at every key, a tenth of a second a key with a full history.)
+// While it runs, read_char hands every key to it as a Ctrl-R, the real key
+// put aside; each answer redraws the prompt, which shows the text looked
+// for, and the line found. Enter runs that line; any other key that is not
+// text ends the search with the line kept for editing, and then acts on it;
+// Ctrl-G gives the line back as it was.
+
+void set_line(EditLine* el, const std::string& text) {
+    const LineInfo* li = el_line(el);
+    el_cursor(el, int(li->lastchar - li->cursor));
+    el_deletestr(el, int(li->lastchar - li->buffer));
+    if (!text.empty()) el_insertstr(el, text.c_str());
+}
+
+void show_search() {
+    S.prompt = std::string(S.failed ? "(failed reverse-i-search)`" : "(reverse-i-search)`") +
+               S.pattern + "': ";
+    E.prompt = S.prompt.c_str();
+}
+
+// The first line from index from on that holds the pattern becomes the line.
+void find_from(EditLine* el, size_t from) {
+    for (size_t i = from; i < S.lines.size(); ++i) {
+        if (S.lines[i].find(S.pattern) != std::string::npos) {
+            S.at = i;
+            S.failed = false;
+            set_line(el, S.lines[i]);
+            return;
+        }
+    }
+    S.failed = true;
+}
+
+void end_search(EditLine* el, const std::string& line) {
+    S.on = false;
+    if (!S.pattern.empty()) S.last = S.pattern;
+    E.prompt = E.line_prompt;
+    set_line(el, line);
+}
+
+unsigned char search(EditLine* el, int) {
+    if (!S.on) {
+        S = Search{true, 0, "", S.last, {}, 0, false, {}, {}};
+        const LineInfo* li = el_line(el);
+        S.original.assign(li->buffer, li->lastchar);
+        HistEvent ev;
+        for (int r = history(E.hist, &ev, H_FIRST); r != -1; r = history(E.hist, &ev, H_NEXT))
+            S.lines.push_back(ev.str);
+        show_search();
+        return CC_REDISPLAY;
+    }
+    wchar_t k = S.key;
+    if (k == 0x12) {   // Ctrl-R again: an older line; on an empty text, the last one
+        if (S.pattern.empty()) {
+            S.pattern = S.last;
+            find_from(el, 0);
+        } else if (!S.failed) {
+            find_from(el, S.at + 1);
+        }
+    } else if (k == 127 || k == 8) {   // Backspace: a character less, searched afresh
+        while (!S.pattern.empty() && (S.pattern.back() & 0xC0) == 0x80) S.pattern.pop_back();
+        if (!S.pattern.empty()) S.pattern.pop_back();
+        S.failed = false;
+        if (S.pattern.empty())
+            set_line(el, S.original);
+        else
+            find_from(el, 0);
+    } else if (k == 7) {   // Ctrl-G: back to the line as it was
+        end_search(el, S.original);
+        return CC_REDISPLAY;
+    } else if (k >= 32) {
+        char mb[MB_LEN_MAX];
+        std::mbstate_t st {};
+        size_t n = std::wcrtomb(mb, k, &st);
+        S.pattern.append(mb, n == size_t(-1) ? 0 : n);
+        if (!S.failed) find_from(el, S.at);
+    } else {
+        // Enter, Escape, TAB, a control key: the line found stays, and the
+        // key acts on it.
+        const LineInfo* li = el_line(el);
+        end_search(el, std::string(li->buffer, li->lastchar));
+        const wchar_t again[] = {k, 0};
+        el_wpush(el, again);
+        return CC_REDISPLAY;
+    }
+    show_search();
+    return CC_REDISPLAY;
+}
+
 // Ctrl-L: clears the screen through the model; the line is drawn again at
 // the top.
 unsigned char clear_screen(EditLine*, int) {
@@ -203,12 +318,45 @@ std::string choose_history_file() {
     return home && *home ? std::string(home) + "/.vweaver_history" : "";
 }
 
+constexpr int HISTORY_SIZE = 1000;
+
+// Says on standard error, once, why the history file is not used, and keeps
+// no file from then on. When standard error is the console's terminal the
+// model is told of the line, so the cursor stays true.
+void give_up_history(const std::string& why) {
+    std::string text = "vweaver: history file " + E.history_file + " " + why +
+                       "; no history is kept\n";
+    E.history_file.clear();
+    console_flush();
+    write_fully(2, text.data(), text.size());
+    struct stat err {}, term {};
+    int tfd = console_terminal_fd();
+    if (tfd >= 0 && isatty(2) && fstat(2, &err) == 0 && fstat(tfd, &term) == 0 &&
+        err.st_rdev == term.st_rdev)
+        console_note_echo(text.data(), text.size());
+}
+
+void load_history() {
+    E.history_file = choose_history_file();
+    if (E.history_file.empty()) return;
+    std::vector<std::string> entries;
+    std::string why = history_load(E.history_file, &entries);
+    if (!why.empty()) {
+        give_up_history(why);
+        return;
+    }
+    HistEvent ev;
+    for (const std::string& e : entries) history(E.hist, &ev, H_ENTER, e.c_str());
+}
+
 void remember(const std::string& line) {
     if (line.find_first_not_of(" \t\n") == std::string::npos) return;
     HistEvent ev;
     std::string entry = line.substr(0, line.size() - 1);
     history(E.hist, &ev, H_ENTER, entry.c_str());
-    if (!E.history_file.empty()) history(E.hist, &ev, H_SAVE, E.history_file.c_str());
+    if (E.history_file.empty()) return;
+    std::string why = history_append(E.history_file, entry, HISTORY_SIZE);
+    if (!why.empty()) give_up_history(why);
 }
 
 }  // namespace
@@ -223,9 +371,10 @@ bool led_open() {
     el_set(el, EL_GETCFN, read_char);
     el_set(el, EL_ADDFN, "vw-complete", "complete the word before the cursor", complete);
     el_set(el, EL_ADDFN, "vw-clear", "clear the screen", clear_screen);
+    el_set(el, EL_ADDFN, "vw-search", "search the earlier lines as you type", search);
     static const char* const binds[][2] = {
         {"^I", "vw-complete"},         {"^L", "vw-clear"},
-        {"^R", "em-inc-search-prev"},  {"^W", "ed-delete-prev-word"},
+        {"^R", "vw-search"},           {"^W", "ed-delete-prev-word"},
         {"^U", "em-kill-line"},
         {"\\e[1~", "ed-move-to-beg"},  {"\\e[7~", "ed-move-to-beg"},
         {"\\e[4~", "ed-move-to-end"},  {"\\e[8~", "ed-move-to-end"},
@@ -237,11 +386,10 @@ bool led_open() {
     for (const auto& b : binds) el_set(el, EL_BIND, b[0], b[1], nullptr);
     E.hist = history_init();
     HistEvent ev;
-    history(E.hist, &ev, H_SETSIZE, 1000);
+    history(E.hist, &ev, H_SETSIZE, HISTORY_SIZE);
     history(E.hist, &ev, H_SETUNIQUE, 1);
     el_set(el, EL_HIST, history, E.hist);
-    E.history_file = choose_history_file();
-    if (!E.history_file.empty()) history(E.hist, &ev, H_LOAD, E.history_file.c_str());
+    load_history();
     kbd_on_resume(on_resume);
     return true;
 }
@@ -249,7 +397,8 @@ bool led_open() {
 void led_set_completer(LedCompleter completer) { E.completer = completer; }
 
 int led_read(const char* prompt, std::string* line) {
-    E.prompt = prompt;
+    E.prompt = E.line_prompt = prompt;
+    S.on = false;
     E.interrupted = false;
     E.have_edit_mode = false;
     E.listed_at.clear();

@@ -9,7 +9,9 @@
 // fails and the plain line reader is used.
 //
 // The history file is ~/.vweaver_history; VWEAVER_HISTORY=off keeps none,
-// VWEAVER_HISTORY=FILE names another file.
+// VWEAVER_HISTORY=FILE names another file. It is read and written through
+// history_file.h; a file that cannot be used is named once on standard
+// error, and the run keeps no file.
 #pragma once
 #include <string>
 #include <vector>

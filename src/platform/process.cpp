@@ -10,6 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if VW_SANITIZED
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 #include "platform/arena.h"
 #include "platform/console.h"
 #include "platform/hooks.h"
@@ -23,14 +27,21 @@ void (*interrupt_hook)() = nullptr;
 
 void on_sigint(int) { process_interrupt(); }
 
-// The signals that end the program: sent (SIGTERM, SIGHUP, SIGQUIT, a
-// reader of standard output gone), and a crash (SIGSEGV ... SIGABRT).
-constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
-                                 SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The signals whose default action ends the program (SIGINT has its own
+// handler, SIGKILL cannot be caught); the real-time ones are added at
+// start. A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL) raised by the kernel comes
+// back from the faulting instruction; every other one is sent again.
+constexpr int fatal_signals[] = {SIGTERM, SIGHUP,    SIGQUIT, SIGPIPE,   SIGSEGV, SIGBUS,
+                                 SIGFPE,  SIGILL,    SIGABRT, SIGUSR1,   SIGUSR2, SIGALRM,
+                                 SIGXCPU, SIGXFSZ,   SIGVTALRM, SIGPROF, SIGSYS,  SIGTRAP,
+                                 SIGIO,   SIGPWR,    SIGSTKFLT};
 struct sigaction before_fatal[NSIG];   // what each did before: the default, or a sanitizer's
 
-// Gives the terminal back, then lets the signal do what it did before.
-void on_fatal(int sig, siginfo_t* info, void*) {
+bool is_fault(int sig) { return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL; }
+
+// Scroll region, attributes, cursor and the keyboard's mode as the user had
+// them. Async-signal-safe.
+void give_back_terminal() {
     int fd = console_terminal_fd();
     if (fd >= 0) {
         static const char reset[] = "\x1b[r\x1b[0m\x1b[?25h\r\n";
@@ -38,10 +49,30 @@ void on_fatal(int sig, siginfo_t* info, void*) {
         (void)r;
     }
     kbd_restore_mode();
+}
+
+// Gives the terminal back, then lets the signal do what it did before.
+void on_fatal(int sig, siginfo_t* info, void*) {
+    give_back_terminal();
     sigaction(sig, &before_fatal[sig], nullptr);
-    // Sent by a process: send it again. A fault: the faulting instruction
-    // runs again on return and meets the earlier action.
-    if (info->si_code <= 0) raise(sig);
+    // A fault raised by the faulting instruction meets the earlier action
+    // when that instruction runs again on return; anything else (sent by a
+    // process, a timer, the kernel's limits) is raised again, and arrives as
+    // soon as the handler returns.
+    if (!is_fault(sig) || info->si_code <= 0) raise(sig);
+}
+
+// Catches sig unless it was ignored when the program started (nohup, a
+// shell's background job): an ignored signal stays ignored.
+void catch_fatal(int sig) {
+    struct sigaction fa {};
+    fa.sa_sigaction = on_fatal;
+    fa.sa_flags = SA_SIGINFO;
+    sigemptyset(&fa.sa_mask);
+    if (sigaction(sig, nullptr, &before_fatal[sig]) != 0) return;
+    if (before_fatal[sig].sa_handler == SIG_IGN && !(before_fatal[sig].sa_flags & SA_SIGINFO))
+        return;
+    sigaction(sig, &fa, nullptr);
 }
 
 volatile sig_atomic_t resized = 0;
@@ -97,7 +128,7 @@ int spawn(const char* const argv[]) {
     if (pid == 0) {
         signal(SIGINT, SIG_DFL);
         signal(SIGQUIT, SIG_DFL);
-        execv(argv[0], const_cast<char* const*>(argv));
+        execvp(argv[0], const_cast<char* const*>(argv));
         _exit(127);
     }
     int rc = pid < 0 ? -1 : wait_child(pid);
@@ -144,11 +175,12 @@ void platform_init(void (*on_interrupt)()) {
     sigaction(SIGINT, &sa, nullptr);
 
     if (console_has_terminal()) {
-        struct sigaction fa {};
-        fa.sa_sigaction = on_fatal;
-        fa.sa_flags = SA_SIGINFO;
-        sigemptyset(&fa.sa_mask);
-        for (int sig : fatal_signals) sigaction(sig, &fa, &before_fatal[sig]);
+        for (int sig : fatal_signals) catch_fatal(sig);
+        for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) catch_fatal(sig);
+#if VW_SANITIZED
+        // A sanitizer's report ends the program without a signal.
+        __sanitizer_set_death_callback(give_back_terminal);
+#endif
         struct sigaction st {};
         st.sa_handler = on_stop;
         sigemptyset(&st.sa_mask);
@@ -228,6 +260,8 @@ int run_command(const char* cmdline) {
     const char* argv[] = {"/bin/sh", "-c", cmdline, nullptr};
     return spawn(argv);
 }
+
+int run_program(const char* const argv[]) { return spawn(argv); }
 
 int run_shell() {
     const char* shell = std::getenv("SHELL");

@@ -64,3 +64,10 @@ int run_command(const char* cmdline);
 
 /** Runs $SHELL (or /bin/sh) interactively; returns like run_command. */
 int run_shell();
+
+/**
+ * Runs the program argv[0] (looked up on PATH when it holds no '/') with the
+ * arguments argv[1...] as they stand, no shell reading them, the terminal
+ * handed over; returns like run_command.
+ */
+int run_program(const char* const argv[]);

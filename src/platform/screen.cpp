@@ -49,7 +49,7 @@ bool Screen::control(uint8_t c) {
     switch (c) {
     case '\n': joined_x = 0; line_feed(); return true;
     case '\r': joined_x = 0; x = 1; return true;
-    case '\a': if (sink) sink->on_bell(); return true;
+    case '\a': return true;   // a bell in text rings nothing (Screen::bell does)
     case '\b': joined_x = 0; if (x > 1) --x; return true;
     default: return false;
     }

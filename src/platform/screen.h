@@ -44,7 +44,7 @@ struct ScreenSink {
     virtual void on_clear() = 0;
     /** Row y was cleared from column x to the right edge. */
     virtual void on_clear_eol(int x, int y) = 0;
-    /** A bell character was written. */
+    /** The bell was rung (Screen::bell). */
     virtual void on_bell() = 0;
 };
 
@@ -74,7 +74,11 @@ struct Screen {
     Screen();
     Screen(const Screen& other) { *this = other; }
     Screen& operator=(const Screen& other);
-    /** Writes c with direct-console semantics (LF keeps the column). */
+    /**
+     * Writes c with direct-console semantics (LF keeps the column, CR goes to
+     * column 1, BS one column back). A BEL in text is dropped: text never
+     * rings the bell.
+     */
     void put(uint8_t c) {
         if (utf8 && (c >= 0x80 || decoder.pending())) {
             put_utf8(c);
@@ -96,6 +100,10 @@ struct Screen {
     }
     /** Writes c with teletype semantics ("\n" also returns to column 1, TAB expands). */
     void tty_put(uint8_t c);
+    /** Rings the bell (the word emit, given 7). */
+    void bell() {
+        if (sink) sink->on_bell();
+    }
     /** Moves the cursor; a position outside the window is ignored. */
     void gotoxy(int col, int row);
     /** Clears the window and homes the cursor. */

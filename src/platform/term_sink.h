@@ -5,7 +5,9 @@
 // (no alternate screen). A terminal smaller than the model is drawn as far as
 // it reaches. Characters become bytes in glyph_bytes (platform/glyph.h): code
 // page 437 glyphs for legacy bytes on a terminal that speaks UTF-8, UTF-8
-// text as it is there and transliterated to ASCII elsewhere.
+// text as it is there and transliterated to ASCII elsewhere; no control
+// character of text is written as one, so the only control sequences the
+// terminal receives are the sink's own.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -30,7 +32,7 @@ struct TermSink : ScreenSink {
     void on_scroll() override;
     void on_clear() override;
     void on_clear_eol(int x, int y) override;
-    void on_bell() override { out += '\a'; }
+    void on_bell() override { out += '\a'; }   // only Screen::bell, from emit
 
     /** Number of model rows the terminal shows. */
     int visible_rows() const { return rows < screen->rows ? rows : screen->rows; }

@@ -21,9 +21,6 @@ namespace {
 
 constexpr int SCAN_LINE = 128;   // bytes a scanned line takes, its zero byte included
 
-int32_t curr() { return ld(da::CURR_MARK); }
-void set_curr(int32_t n) { st(da::CURR_MARK, n); }
-
 void clear_prompt(int x, int y) {
     con_gotoxy(x, y);
     con_clreol();
@@ -85,8 +82,8 @@ void simple_find() {
     // whose mark tag called the search. (Moving to mark `saved` first, when a
     // step back had recorded it, left that section out and counted every
     // later mark one short, recording them in the wrong entries.)
-    int32_t saved = curr();
-    set_curr(saved - 1);
+    int32_t saved = curr_mark();
+    set_curr_mark(curr_mark_plus(-1));
     bool found = scan();
     if (!found) X_seek_mark(saved);
 
@@ -97,7 +94,7 @@ void simple_find() {
     } else {
         // Back to the section shown before the search; from the first
         // section that is section 0 again, counted as after its mark.
-        set_curr(saved - 2 < 0 ? 0 : saved - 2);
+        set_curr_mark(saved < 2 ? 0 : saved - 2);
         out_puts("  Could not find ");
     }
     con_puts(search_string);
@@ -110,7 +107,7 @@ void simple_find() {
     if (!vm.unwind) read_key();
     clear_prompt(x, y);
 
-    if (V.last_mark < curr()) V.last_mark = curr() < MARK_COUNT ? curr() : MARK_COUNT - 1;
-    X_seek_mark(curr());
-    set_curr(curr() + 1);
+    if (V.last_mark < curr_mark()) V.last_mark = curr_mark() < MARK_COUNT ? curr_mark() : MARK_COUNT - 1;
+    X_seek_mark(curr_mark());
+    set_curr_mark(curr_mark_plus(1));
 }

@@ -86,9 +86,8 @@ void run_entry(Addr e) {
 void exec_cmd(const char* cmd) {
     clear_quit();
     name_to_pad(cmd);
-    int16_t flag;
     note_word(cmd, unsigned(std::strlen(cmd)));
-    if (Addr e = find_entry(cmd, int(std::strlen(cmd)), &flag)) run_entry(e);
+    if (Addr e = find_app_entry(cmd, int(std::strlen(cmd)))) run_entry(e);
     report_noted();
     vm.ABORT = 0;
 }

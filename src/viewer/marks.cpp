@@ -16,9 +16,6 @@
 
 namespace {
 
-int32_t curr() { return ld(da::CURR_MARK); }
-void set_curr(int32_t n) { st(da::CURR_MARK, n); }
-
 // Row 24, column 1: where the mark words report.
 void report(const char* text) {
     con_gotoxy(1, 24);
@@ -29,6 +26,10 @@ void report(const char* text) {
 void seek_entry(int32_t n) { stream_seek(V.fd_in, long(uint32_t(V.file_ptrs[n])), SEEK_SET); }
 
 }  // namespace
+
+int32_t curr_mark() { return ld(da::CURR_MARK); }
+void set_curr_mark(int32_t n) { st(da::CURR_MARK, n); }
+int32_t curr_mark_plus(int32_t d) { return int32_t(uint32_t(curr_mark()) + uint32_t(d)); }
 
 bool document_open() {
     if (V.fd_in) return true;
@@ -44,18 +45,19 @@ void X_seek_mark(int32_t n) {
 }
 
 void increment_mark() {
-    int32_t c = curr() < 0 ? 0 : curr();
+    if (curr_mark() < 0) set_curr_mark(0);
+    int32_t c = curr_mark();
     // The scan runs one behind: the mark line just read opens section c + 1.
-    if (c >= V.last_mark && c + 1 < MARK_COUNT) {
+    if (c >= V.last_mark && c < MARK_COUNT - 1) {
         V.last_mark = c;
         V.file_ptrs[c + 1] = document_position();
     }
-    set_curr(c + 1);
+    set_curr_mark(curr_mark_plus(1));
 }
 
 void mark_position() {
     if (!document_open()) return;
-    int32_t c = curr();
+    int32_t c = curr_mark();
     if (V.direction == 0) {
         // Stepping back counts nothing; a mark never recorded (passed only
         // after a step back from the first section) is recorded all the same.
@@ -66,7 +68,7 @@ void mark_position() {
         return;
     }
     if (c < V.last_mark) {
-        set_curr(c + 1);
+        set_curr_mark(c + 1);
         return;
     }
     if (c >= MARK_COUNT) {
@@ -75,38 +77,38 @@ void mark_position() {
     }
     V.last_mark = c;
     V.file_ptrs[c] = document_position();
-    set_curr(c + 1);
+    set_curr_mark(c + 1);
 }
 
 void seek_mark() {
     int32_t n = popsp();
     if (!document_open()) return;
     if (n < 0) n = 0;
-    if (n > curr() || n >= MARK_COUNT) {
+    if (n > curr_mark() || n >= MARK_COUNT) {
         report("Seek past EOF");
         return;
     }
-    set_curr(n + 1);
+    set_curr_mark(n + 1);
     seek_entry(n);
 }
 
 void next_mark() {
     if (V.direction != 0) return;
     V.direction = 1;
-    set_curr(curr() + 1);
+    set_curr_mark(curr_mark_plus(1));
 }
 
 void prev_mark() {
     if (!document_open()) return;
     if (V.direction == 1) {
         V.direction = 0;
-        set_curr(curr() - 1);
+        set_curr_mark(curr_mark_plus(-1));
     }
-    if (curr() > 1) set_curr(curr() - 1);
+    if (curr_mark() > 1) set_curr_mark(curr_mark() - 1);
     // Back from the first section shows it again, as section 0 with the
     // counter 1, so that meeting mark 1 next keeps the count.
-    if (curr() < 1) set_curr(1);
-    X_seek_mark(curr() - 1);
+    if (curr_mark() < 1) set_curr_mark(1);
+    X_seek_mark(curr_mark() - 1);
 }
 
 void curr_cit() { pushsp_A(da::CURR_MARK); }

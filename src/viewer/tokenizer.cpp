@@ -177,8 +177,7 @@ void collect_attrib_value() {
 // pad; else the message.
 void attrib_not_found(const char* name) {
     static const char hook[] = "attrib_not_found";
-    int16_t flag;
-    Addr e = find_entry(hook, int(sizeof hook - 1), &flag);
+    Addr e = find_app_entry(hook, int(sizeof hook - 1));
     if (!e) {
         out_error("Attribute name not found: %s\n", name);
         return;
@@ -198,8 +197,7 @@ void close_attrib(uint32_t tag_len, const char* value) {
     int n = std::snprintf(name, sizeof name, "%.*s.%s", int(tag_len), V.token_buf + 1,
                           V.attrib_buf);
     V.attrib = 0;
-    int16_t flag;
-    Addr e = find_entry(name, n, &flag);
+    Addr e = find_app_entry(name, n);
     if (!e) {
         attrib_not_found(name);
         return;
@@ -249,8 +247,7 @@ void expand_entity(int ch) {
     ref[n] = 0;
     note_word(ref, n);
     note_field();
-    int16_t flag;
-    Addr e = find_entry(ref, int(n), &flag);
+    Addr e = find_app_entry(ref, int(n));
     const char* text = ref;
     if (e) {
         int32_t depth = vm.SP;

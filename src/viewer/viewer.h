@@ -15,8 +15,9 @@
 // Data flow: a document line is read into tib; the tokenizer stores the
 // text between tags at the field cursor, runs entity words, copies attribute
 // values into the entries named tag.attribute, and hands each tag token to
-// exec_cmd, which runs the word of that name; tag words lay the text out
-// through the output vectors onto the console.
+// exec_cmd, which runs the application's word of that name (documents reach
+// no built-in word); tag words lay the text out through the output vectors
+// onto the console.
 #pragma once
 
 #include "viewer/state.h"
@@ -54,7 +55,7 @@ void fmt_flag();       ///< "fmt_flag" ( -- addr ): a cell free for the applicat
 void sviewer();
 /** "sgml_file" ( -- addr ): the document name buffer. */
 void sgml_file();
-/** Runs the word named cmd, if there is one; clears ABORT afterwards. */
+/** Runs the application's word named cmd, if there is one (a built-in is none); clears ABORT afterwards. */
 void exec_cmd(const char* cmd);
 /** Runs entry e as execute does, with no list around it. */
 void run_entry(Addr e);
@@ -88,6 +89,13 @@ Stream* open_document(const char* name, bool html);
 Stream* html_front_end(const char* path, bool* too_big);
 
 // ---- marks.cpp ---------------------------------------------------------------------
+
+/** curr_mark, the count of marks met (a cell a script may set to anything). */
+int32_t curr_mark();
+/** Sets curr_mark. */
+void set_curr_mark(int32_t n);
+/** curr_mark + d, wrapping at 32 bits as all cell arithmetic does. */
+int32_t curr_mark_plus(int32_t d);
 
 /** True when a document is open; else prints "No document is open" and returns false. */
 bool document_open();

@@ -14,7 +14,14 @@ void key() { pushsp(read_key()); }
 
 void query_terminal() { pushsp(kbd_key_waiting() ? -1 : 0); }
 
-void emit() { out_putc(popsp() & 0xFF); }
+void emit() {
+    int c = popsp() & 0xFF;
+    // The bell rings only here; a 7 in text (type, display ...) rings nothing.
+    if (c == '\a')
+        out_bell();
+    else
+        out_putc(c);
+}
 
 namespace {
 // Pops ( addr n ) with n as a signed 16-bit count; true when there are

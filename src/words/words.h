@@ -70,7 +70,7 @@ void fill_();
 void key();
 /** "?terminal" ( -- flag ): -1 when a key is waiting, else 0; reads nothing. */
 void query_terminal();
-/** "emit" ( ch -- ): the low 8 bits of ch on standard output. */
+/** "emit" ( ch -- ): the low 8 bits of ch on standard output; 7 rings the bell. */
 void emit();
 /** The default routine of type_vect ( addr n -- ): n characters to the direct console. */
 void c_type();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "e2e/harness.h"
 
@@ -229,6 +230,64 @@ TEST_F(Installed, LooksInTheCurrentFolderFirst) {
     // A name with a folder in it is looked up there alone.
     out = run({"./show"}).out;
     EXPECT_NE(out.find("File open error: ./show.app\n"), std::string::npos) << out;
+}
+
+// A folder that comes with a page may hold a script named as an installed
+// application, in any case, readable or sealed: it is run in the legacy
+// way, with a warning; --installed runs the installed reader whatever lies
+// beside the page.
+TEST_F(Installed, InstalledRunsNoScriptOfTheCurrentFolder) {
+    const std::string page = "<html><title>Notes</title><p>Hello &amp; welcome.</p></html>\n";
+    const std::string planted = ".( planted) bye ";
+    std::string sealed;
+    for (char c : planted) sealed += char(c ^ 26);
+    for (const auto& [file, text] : {std::pair<std::string, std::string>{"Html.App", planted + "\n"},
+                                     {"HTML.BIN", sealed + "\n"}}) {
+        SCOPED_TRACE(file);
+        RunResult r = run({"html", "page.html"}, "", {{"page.html", page}, {file, text}});
+        EXPECT_NE(r.out.find("planted"), std::string::npos) << r.out;
+        EXPECT_EQ(r.err, "vweaver: warning: " + file +
+                             " in the current folder is run, not the installed application html;\n"
+                             "vweaver: 'vweaver --installed html' runs the installed one\n");
+        for (const char* option : {"--installed", "-i"}) {
+            r = run({option, "html", "page.html"}, "", {{"page.html", page}, {file, text}});
+            EXPECT_EQ(r.out.find("planted"), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("Notes\n\n Hello & welcome.\n"), std::string::npos) << r.out;
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.status, 0);
+        }
+    }
+    // Without a name: the installed calculator, not a calc.app here.
+    RunResult r = run({"--installed"}, "bye\n", {{"calc.app", planted + "\n"}});
+    EXPECT_NE(r.out.find("vweaver calculator"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("planted"), std::string::npos) << r.out;
+}
+
+TEST_F(Installed, InstalledRefusesAPathAndANameNotInstalled) {
+    RunResult r = run({"--installed", "./html", "page.html"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "vweaver: --installed takes the name of an installed application, not a path: "
+                     "./html\n");
+    r = run({"--installed", "nosuch"}, "", {{"nosuch.app", "1 .\n"}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "vweaver: no installed application nosuch in " + examples + "\n");
+}
+
+// A script here that is the installed one (a link to it, or the installed
+// folder itself) shadows nothing: no warning.
+TEST_F(Installed, NoWarningWhenTheScriptHereIsTheInstalledOne) {
+    Launch l;
+    l.program = prefix + "/bin/vweaver";
+    l.args = {"memo"};
+    l.prepare = [&](const std::string& dir) {
+        for (const char* f : {"/memo.app", "/memo.sgm"})
+            ASSERT_EQ(symlink((examples + f).c_str(), (dir + f).c_str()), 0);
+    };
+    RunResult r = run_vweaver(l);
+    EXPECT_NE(r.out.find("Quarterly report"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
 }
 
 }  // namespace

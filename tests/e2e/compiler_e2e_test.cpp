@@ -30,7 +30,7 @@ const SessionCase cases[] = {
      "\nV-Weaver> \nV-Weaver> Aborted\n\n2 1 "},
     {"bye_in_a_definition_stops_it", ": b 1 .s bye 2 .s ;\nb\n1 .s\n", "\nV-Weaver> \nV-Weaver> 1 \n"},
     {"allot_beyond_the_heap_ends_the_program", ": x ;\n2000000000 allot\n1 .s\n",
-     "\nV-Weaver> \nV-Weaver> ERROR - allot:malloc() unable to allocate memory!\n"},
+     "\nV-Weaver> \nV-Weaver> ERROR - allot:malloc() unable to allocate memory!\n", {}, true, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Compiler, Session, ::testing::ValuesIn(cases), CaseName());

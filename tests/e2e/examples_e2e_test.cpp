@@ -5,6 +5,7 @@
 // status line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -149,6 +150,35 @@ TEST(Guide, KeysPageSearchAndQuit) {
     EXPECT_NE(out.find("  Found marker"), std::string::npos) << out;
     size_t found = out.find("  Found marker");
     EXPECT_NE(out.find("                                  Searching\n", found), std::string::npos);
+    expect_no_engine_messages(out);
+}
+
+// A guide of more sections than the viewer has marks: reading on past the
+// table's end, b and a resize there (refused: the same section waits
+// again), and a search that finds a text beyond the table; then the rest
+// to the end.
+TEST(Guide, MoreSectionsThanMarks) {
+    std::string doc;
+    for (int n = 1; n <= 1100; ++n)
+        doc += "<sect>\n<h>Part " + std::to_string(n) + "</h>\n<p>Text of part " + std::to_string(n) +
+               ".</p>\n";
+    Launch run;
+    run.args = {"guide"};
+    run.files = {{"guide.app", example("guide.app")}, {"guide.sgm", doc + "<end>\n"}};
+    run.input = std::string(1050, ' ') + "b\x7f/Part 1080\nk";   // 127: a resize
+    RunResult r = run_vweaver(run);
+    EXPECT_EQ(r.status, 0);
+    std::string out = after_start(r);
+    std::vector<int> seen;
+    for (size_t at = out.find("\nSection "); at != std::string::npos; at = out.find("\nSection ", at + 1))
+        seen.push_back(std::atoi(out.c_str() + at + 9));
+    ASSERT_EQ(seen.size(), 1054u);
+    EXPECT_EQ(seen[1050], 1051);   // b, then a resize, past the table's end: the same
+    EXPECT_EQ(seen[1051], 1051);   // section waits again (no mark to go back to)
+    EXPECT_EQ(seen[1052], 1051);
+    EXPECT_EQ(seen[1053], 1080);   // the search's section
+    EXPECT_NE(out.find("  Found Part 1080"), std::string::npos);
+    EXPECT_NE(out.find("Text of part 1100."), std::string::npos) << "read to the end";
     expect_no_engine_messages(out);
 }
 

@@ -180,12 +180,12 @@ RunResult run_vweaver(const Launch& run) {
     return r;
 }
 
-std::string session(const std::string& input, const Files& files) {
+std::string session(const std::string& input, const Files& files, int status) {
     Launch run;
     run.input = input;
     run.files = files;
     RunResult r = run_vweaver(run);
-    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.status, status) << r.out << r.err;
     std::string out = r.out;
     if (out.compare(0, kBanner.size(), kBanner) == 0) {
         out.erase(0, kBanner.size());
@@ -206,7 +206,7 @@ std::string without_prompts(std::string text) {
 TEST_P(Session, PrintsWhatTheWordsSay) {
     const SessionCase& c = GetParam();
     ASSERT_NE(c.expected, nullptr) << "every row says what its input prints";
-    std::string out = session(c.input, c.files);
+    std::string out = session(c.input, c.files, c.status);
     EXPECT_EQ(c.prompts ? out : without_prompts(out), c.expected) << c.input;
 }
 

@@ -58,7 +58,7 @@ inline const std::string kEndOfInput = kPrompt + "Read Error\nEnd of File on STD
  * follows the start-up lines, with the closing kEndOfInput removed when
  * present. Each prompt shows as kPrompt.
  */
-std::string session(const std::string& input, const Files& files = {});
+std::string session(const std::string& input, const Files& files = {}, int status = 0);
 
 /** The text without its prompts. */
 std::string without_prompts(std::string text);
@@ -70,6 +70,7 @@ struct SessionCase {
     const char* expected;     // what follows the start-up lines
     Files files = {};         // created in the directory the program starts in
     bool prompts = true;      // false: compared without the prompts
+    int status = 0;           // the exit status
 };
 
 inline void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.name; }

@@ -170,6 +170,50 @@ TEST(MarkLimits, SeekToANegativeMarkIsMarkZero) {
     EXPECT_NE(r.out.find("[1 1 ]S0\\n[2 2 ]S1\\n[1 ]S0\\n[2 2 ]S1\\n"), std::string::npos) << r.out;
 }
 
+// A script may store any cell in the counter: the mark words step it as
+// all cell arithmetic does, wrapping at 32 bits, with no undefined
+// behaviour (the sanitizer build stops at the first).
+struct CounterCase {
+    const char* name;
+    const char* words;      // run by <x>, which then shows the counter
+    const char* expected;   // the counter shown
+};
+
+void PrintTo(const CounterCase& c, std::ostream* os) { *os << c.name; }
+
+const CounterCase counter_cases[] = {
+    {"prev_mark_below_the_smallest_cell", "-2147483648 curr_cit ! prev_mark", "2147483646 "},
+    {"next_mark_above_the_largest_cell",
+     "prev_mark 2147483647 curr_cit ! next_mark", "-2147483648 "},
+    // No marker text: every line scanned is a mark line. The counter passes
+    // the largest cell to the smallest, then counts from 0 (a negative
+    // counter counts as 0), and the match is found two lines later.
+    {"search_from_the_smallest_cell", "-2147483648 curr_cit ! 1 1 simple_find", "3 "},
+    {"search_passing_marks_from_the_largest_cell", "2147483647 curr_cit ! 1 1 simple_find",
+     "2 "},
+};
+
+class MarkCounter : public ::testing::TestWithParam<CounterCase> {};
+
+TEST_P(MarkCounter, WrapsAsCellsDo) {
+    const CounterCase& c = GetParam();
+    Launch run;
+    run.args = {"doc"};
+    run.files = {{"doc.app", std::string(": <x> ") + c.words + " .\" [\" curr_cit ? ;\n"
+                                 ": <end> #tib >in ! bye ; sviewer\n"},
+                 {"doc.sgm", "<x>\n<m>\n<m>\nneedle\n<end>\n"}};
+    run.input = "needle\nk";
+    RunResult r = run_vweaver(run);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    size_t at = r.out.rfind('[');
+    EXPECT_EQ(at == std::string::npos ? r.out : r.out.substr(at + 1, r.out.find('\n', at) - at - 1),
+              c.expected)
+        << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(MarkLimits, MarkCounter, ::testing::ValuesIn(counter_cases), CaseName());
+
 TEST(MarkLimits, WithoutADocumentTheWordsOnlySaySo) {
     std::string out = session("1 2 3 4 mark_position seek_mark simple_find prev_mark .s\n"
                               "next_mark curr_cit ?\n");

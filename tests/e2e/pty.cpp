@@ -136,7 +136,7 @@ bool Terminal::read_some(int ms) {
     seen.append(buf, size_t(n));
     while (size_t(count_of(seen, "\x1b[6n")) > answered_) {
         ++answered_;
-        type("\x1b[1;1R");
+        type(cursor_answer);
     }
     return true;
 }

@@ -20,6 +20,7 @@ class Terminal {
 public:
     std::string seen;            // everything the program wrote
     struct termios initial {};   // the mode the terminal starts in
+    std::string cursor_answer = "\x1b[1;1R";   // what a cursor-position query gets
 
     Terminal() = default;
     Terminal(const Terminal&) = delete;
@@ -45,6 +46,8 @@ public:
     struct termios mode() const;
     /** Sends sig to the program. */
     void send(int sig) const;
+    /** The program's process id. */
+    pid_t pid() const { return pid_; }
 
 private:
     int fd_ = -1;

@@ -28,6 +28,23 @@ const SessionCase cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Reliability, Session, ::testing::ValuesIn(cases), CaseName());
 
+// Running out of the arena ends the program with its message, and with a
+// failure status: the work asked for was not done. (Every allocation that
+// may fail ends the program through the same path.)
+TEST(ArenaExhausted, EndsWithAFailureStatus) {
+    std::string one_at_a_time = ": x ;\n";
+    for (int i = 0; i < 20; ++i) one_at_a_time += "1000000 allot ";
+    for (const std::string& input : {std::string(": x ;\n2000000000 allot\n"), one_at_a_time + "\n",
+                                     std::string("20000000 string big\n")}) {
+        Launch run;
+        run.input = input + "1 .s\n";
+        RunResult r = run_vweaver(run);
+        EXPECT_NE(r.out.find(":malloc() unable to allocate memory!"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("V-Weaver> 1 "), std::string::npos) << "the program ended there";
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
 TEST(NulBytes, AtThePromptEndTheLine) {
     Launch run;
     run.input = std::string("1 .s\0 2 .s\n3 .s\n", 16);

@@ -59,6 +59,14 @@ void run_line(Terminal& t, const std::string& keys) {
     ASSERT_TRUE(t.wait_for(PROMPT, prompts + 1)) << t.seen;
 }
 
+// Sends sig while a word waits for a key, the terminal raw and the text bold.
+void in_key_wait(Terminal& t, int sig) {
+    t.type("bold_on 1000 7 + . key\r");
+    ASSERT_TRUE(t.wait_for("1007 ")) << t.seen;
+    ASSERT_TRUE(t.editing());
+    t.send(sig);
+}
+
 const EndCase ends[] = {
     {"bye", [](Terminal& t) { t.type("bye\r"); }},
     {"end_of_input", [](Terminal& t) { t.type("\x04"); }},
@@ -81,6 +89,21 @@ const EndCase ends[] = {
     {"sigterm", [](Terminal& t) { t.send(SIGTERM); }},
     {"sighup", [](Terminal& t) { t.send(SIGHUP); }},
     {"a_crash", [](Terminal& t) { t.send(SIGSEGV); }},
+    // Every other signal whose default action ends the program.
+    {"sigusr1_in_a_key_wait", [](Terminal& t) { in_key_wait(t, SIGUSR1); }},
+    {"sigusr2_in_a_key_wait", [](Terminal& t) { in_key_wait(t, SIGUSR2); }},
+    {"sigalrm_in_a_key_wait", [](Terminal& t) { in_key_wait(t, SIGALRM); }},
+    {"sigxcpu_in_a_key_wait", [](Terminal& t) { in_key_wait(t, SIGXCPU); }},
+    {"sigxfsz_in_a_key_wait", [](Terminal& t) { in_key_wait(t, SIGXFSZ); }},
+    {"sigvtalrm_in_a_key_wait", [](Terminal& t) { in_key_wait(t, SIGVTALRM); }},
+    {"sigprof_in_a_key_wait", [](Terminal& t) { in_key_wait(t, SIGPROF); }},
+    {"sigsys_in_a_key_wait", [](Terminal& t) { in_key_wait(t, SIGSYS); }},
+    {"sigtrap_in_a_key_wait", [](Terminal& t) { in_key_wait(t, SIGTRAP); }},
+    {"sigio_in_a_key_wait", [](Terminal& t) { in_key_wait(t, SIGIO); }},
+    {"sigpwr_in_a_key_wait", [](Terminal& t) { in_key_wait(t, SIGPWR); }},
+    {"sigstkflt_in_a_key_wait", [](Terminal& t) { in_key_wait(t, SIGSTKFLT); }},
+    {"sigterm_in_a_key_wait", [](Terminal& t) { in_key_wait(t, SIGTERM); }},
+    {"real_time_signal_in_a_key_wait", [](Terminal& t) { in_key_wait(t, SIGRTMIN + 3); }},
     {"after_a_child_process", [](Terminal& t) {
          run_line(t, "{ true} system 1000 2 + .");
          ASSERT_NE(t.seen.find("1002 "), std::string::npos) << t.seen;
@@ -114,12 +137,94 @@ TEST_P(TerminalGivenBack, WhenTheProgramEnds) {
     ASSERT_TRUE(t.editing());   // keys typed earlier would meet the terminal's own editing
 #endif
     GetParam().end(t);
+    ASSERT_FALSE(HasFatalFailure());
     t.finish();
     expect_mode_given_back(t);
     expect_screen_given_back(t.seen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, TerminalGivenBack, ::testing::ValuesIn(ends), CaseName());
+
+// The terminal's answer to the cursor query is not trusted: a position no
+// terminal has is taken as no answer (the screen cleared and homed), and
+// the program starts as always.
+TEST_F(TerminalGivenBack, AnAbsurdCursorAnswerIsNoAnswer) {
+    for (const char* answer : {"\x1b[-5;-7R", "\x1b[0;0R", "\x1b[2000000000;3R", "\x1b[99999;1R",
+                               "\x1b[3;2147483647R"}) {
+        SCOPED_TRACE(answer + 1);
+        Terminal t;
+        t.cursor_answer = answer;
+        ASSERT_TRUE(t.start(dir, env())) << "no pseudo-terminal";
+        ASSERT_TRUE(t.wait_for(PROMPT, 2)) << t.seen;
+        EXPECT_NE(t.seen.find("\x1b[H\x1b[2J"), std::string::npos) << "cleared and homed";
+        run_line(t, "1000 7 + .");
+        EXPECT_NE(t.seen.find("1007 "), std::string::npos) << t.seen;
+        t.type("bye\r");
+        EXPECT_EQ(t.finish(), 0);
+    }
+}
+
+// A signal ignored when the program starts (nohup, a background job) stays
+// ignored: the program goes on, with its terminal as it was.
+TEST_F(TerminalGivenBack, NotWhenASignalIgnoredAtStartArrives) {
+    Terminal t;
+    struct sigaction ign {}, old {};
+    ign.sa_handler = SIG_IGN;
+    sigaction(SIGHUP, &ign, &old);
+    bool started = t.start(dir, env());
+    sigaction(SIGHUP, &old, nullptr);
+    ASSERT_TRUE(started) << "no pseudo-terminal";
+    ASSERT_TRUE(t.wait_for(PROMPT, 2)) << t.seen;
+    in_key_wait(t, SIGHUP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int prompts = count_of(t.seen, PROMPT);
+    t.type("A");
+    ASSERT_TRUE(t.wait_for(PROMPT, prompts + 1)) << t.seen;   // the key read took the A (65)
+    run_line(t, "1000 + .");
+    EXPECT_NE(t.seen.find("1065 "), std::string::npos) << t.seen;
+    EXPECT_EQ(t.seen.find("\x1b[r"), std::string::npos) << "the scroll region stayed";
+    t.type("bye\r");
+    EXPECT_EQ(t.finish(), 0);
+}
+
+// A sanitizer's report ends the program without a signal. The sanitizer's
+// memory limit makes one from outside: a word fills 13 MB of the arena
+// while the text is bold, then waits for a key.
+TEST_F(TerminalGivenBack, WhenASanitizerEndsTheProgram) {
+#if !VW_SANITIZED
+    GTEST_SKIP() << "a sanitizer build only";
+#else
+    auto resident_mb = [](pid_t pid) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string word;
+        long kb = 0;
+        while (status >> word)
+            if (word == "VmRSS:" && status >> kb) break;
+        return kb / 1024;
+    };
+    long before = 0;
+    {
+        Terminal t;
+        ASSERT_TRUE(t.start(dir, env())) << "no pseudo-terminal";
+        ASSERT_TRUE(t.wait_for(PROMPT, 2)) << t.seen;
+        before = resident_mb(t.pid());
+        t.type("bye\r");
+        t.finish();
+    }
+    ASSERT_GT(before, 0);
+    std::vector<std::string> e = env();
+    e.push_back("ASAN_OPTIONS=detect_leaks=0:hard_rss_limit_mb=" + std::to_string(before + 6));
+    Terminal t;
+    ASSERT_TRUE(t.start(dir, e)) << "no pseudo-terminal";
+    ASSERT_TRUE(t.wait_for(PROMPT, 2)) << t.seen;
+    t.type(": grow 800 0 do 65 16384 i 16384 * 1000000 + fill loop ;\r");
+    t.type("bold_on 1000 7 + . grow key\r");
+    ASSERT_TRUE(t.wait_for("hard rss limit exhausted")) << t.seen;
+    EXPECT_NE(t.finish(), 0);
+    expect_mode_given_back(t);
+    expect_screen_given_back(t.seen);
+#endif
+}
 
 TEST_F(TerminalGivenBack, AtTheEndOfADocument) {
     // The document ends in bold text: "EOF" ends the program there.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -16,6 +17,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,6 +95,12 @@ const KeysCase keys_cases[] = {
     {"kill_to_the_end_and_word_back", {"777 .\x01\x0b" "12 34 56\x17+ ."}, "46 "},
     {"history_within_the_run", {"1000 235 + .", "\x1b[A"}, "1235 "},
     {"reverse_search", {"4000 321 + .", "5 .", "\x12" "4000"}, "4321 "},
+    {"reverse_search_again_finds_an_older_line",
+     {"4000 321 + .", "4000 999 + .", "\x12" "4000\x12"}, "4321 "},
+    {"failed_reverse_search_and_backspace", {"1000 234 + .", "\x12" "1000x\x7f"}, "1234 "},
+    {"control_key_ends_the_search_for_editing", {"2000 7 + .", "\x12" "2000\x05 3000 7 + ."},
+     "3007 "},
+    {"ctrl_g_gives_the_line_back", {"2000 7 + .", "6000 6 + .\x12" "2000\x07"}, "6006 "},
     {"tab_completes_an_application_word", {": zebra-word 1000 999 + . ;", "zebra-w\t"}, "1999 "},
     {"tab_completes_a_built_in_word", {"1000 1001 ov\t+ ."}, "2001 "},
 };
@@ -102,10 +111,17 @@ TEST_P(Keys, EditTheLineBeforeItRuns) {
     const KeysCase& c = GetParam();
     Terminal t;
     open(t, "off");
-    for (const char* l : c.lines) line(t, l);
-    // The result appears once for the last line (twice after a recall).
-    std::string tail = t.seen.substr(t.seen.rfind(PROMPT, t.seen.rfind(PROMPT) - 1));
-    EXPECT_NE(tail.find(c.shown), std::string::npos) << t.seen;
+    for (size_t i = 0; i + 1 < c.lines.size(); ++i) line(t, c.lines[i]);
+    // The last line's result appears once more (the search draws the prompt
+    // again as it goes, so the prompts do not tell when the line ran); then
+    // the next prompt.
+    int shown = count_of(t.seen, c.shown);
+    t.type(std::string(c.lines.back()) + "\r");
+    ASSERT_TRUE(t.wait_for(c.shown, shown + 1)) << t.seen;
+    if (t.seen.rfind(PROMPT) < t.seen.rfind(c.shown)) {
+        ASSERT_TRUE(t.wait_for(PROMPT, count_of(t.seen, PROMPT) + 1)) << t.seen;
+    }
+    ASSERT_TRUE(t.editing());
     EXPECT_EQ(t.seen.find("Aborted"), std::string::npos) << t.seen;
     close(t);
 }
@@ -181,6 +197,52 @@ TEST_F(AtTheTerminal, HistoryIsKeptBetweenRunsInTheHomeFolder) {
     line(t, "\x1b[A\x1b[A");   // bye, then the line before it
     EXPECT_EQ(count_of(t.seen, "1777 "), 1) << t.seen;
     close(t);
+}
+
+// Ctrl-R stays quick with a full history: 200 keys of a text that no line
+// holds, each a search through 1000 lines, take well under a second (a
+// search that took every line for a regular expression took seconds).
+TEST_F(AtTheTerminal, ReverseSearchStaysQuickWithAFullHistory) {
+    std::string file = dir + "/history";
+    {
+        std::ofstream out(file);
+        out << "_HiStOrY_V2_\n";
+        for (int i = 0; i < 1000; ++i)
+            out << i << "\\040dup\\040*\\040.\\040\\134\\040line\\040" << i << "\n";
+    }
+    Terminal t;
+    open(t, file.c_str());
+    std::string keys = "\x12";
+    for (int i = 0; i < 200; ++i) keys += "zqxjvk"[i % 6];
+    auto start = std::chrono::steady_clock::now();
+    t.type(keys + "\x07\x15" "4321 1000 + .\r");
+    ASSERT_TRUE(t.wait_for("5321 ")) << t.seen;
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(ms, 1000) << "200 keys of a failing search";
+    RecordProperty("failing_search_ms_for_200_keys", std::to_string(ms));
+    close(t);
+}
+
+// A file that is not a history file (here: notes the variable names by
+// mistake) is neither read nor written; the run says so once and keeps no
+// history file.
+TEST_F(AtTheTerminal, AFileThatIsNotAHistoryIsLeftAloneAndNamedOnce) {
+    std::string notes = dir + "/notes";
+    const std::string text = "shopping: milk, bread\n";
+    {
+        std::ofstream(notes) << text;
+    }
+    Terminal t;
+    open(t, notes.c_str());
+    line(t, "1000 2 + .");
+    line(t, "1000 3 + .");
+    close(t);
+    EXPECT_EQ(count_of(t.seen, "history file " + notes + " is not a history file; no history is kept"),
+              1)
+        << t.seen;
+    std::ifstream in(notes);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
 }
 
 TEST_F(AtTheTerminal, HistoryOffKeepsNoFile) {

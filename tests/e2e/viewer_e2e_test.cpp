@@ -103,6 +103,14 @@ const ViewerCase tokenizer_cases[] = {
      ": <a> 5 ; : <b> 6 abort ; : <c> .s ;\n", "<a><b><c><end>\n",
      "Aborted\n\n6 5 "},
     {"tag_without_word_is_passed_over", "", "<p>a<unknown>b</p><end>\n", "a\\n|"},
+    // A document reaches only the application's words: <outer> is a built-in
+    // (a nested interpreter), the attribute name ".s" too; a word the
+    // application defines under a built-in's name is its own and runs.
+    {"tags_and_attributes_never_reach_built_in_words", ": <q> .\" [q]\" ;\n",
+     "<p>x<outer> .( leak)</p>< s=\"1\"><q><end>\n",
+     "x\\n|Attribute name not found: .s\n[q]"},
+    {"application_word_named_as_a_built_in_runs", ": <outer> .\" [mine]\" ;\n",
+     "<outer><end>\n", "<outer>: Word redefined...\n[mine]"},
     {"crlf_document", "", "<p>one\r\ntwo</p>\r\n<end>\r\n", "one\\ntwo\\n|"},
     {"tabs_become_four_blanks", "", "<p>a\tb</p><end>\n", "a    b\\n|"},
 };
@@ -187,6 +195,11 @@ const ViewerCase loop_cases[] = {
      ": <v> .\" [v]\" sgml_file other strcpy drop sviewer .\" [back]\" ;\n"
      "sviewer\n.( after)\n",
      "<v>rest <w>\n<w><end>\n", "[v][w][back][w][w]after"},
+    // A built-in made a colon entry can be forgotten; the block of its entry
+    // may then hold an application's word, which a tag reaches.
+    {"entry_of_a_forgotten_built_in_reused_by_the_application",
+     "1 ' fence !\nforget fence\n: <t> .\" [t]\" ;\n: <end> #tib >in ! bye ;\nsviewer\n", "<t><end>\n",
+     "[t]"},
     {"tag_word_left_running_by_bye_stops",
      ": <end> .\" a\" #tib >in ! bye .\" b\" ; sviewer\n", "<end>\n", "a"},
 };

@@ -90,7 +90,10 @@ TEST_P(AllocationFailure, EveryFailingAllocationEndsCleanly) {
         sandbox::Result r = sandbox::run(app, doc, c.input, n);
         SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(last));
         EXPECT_TRUE(r.ended) << r.out;
-        EXPECT_EQ(r.status, 0);
+        // A failed allocation ends the program as a failure; a run it only
+        // aborted goes on to the end of its input.
+        bool failed = r.out.find("malloc() unable to allocate memory!") != std::string::npos;
+        EXPECT_EQ(r.status, failed ? 1 : 0);
         EXPECT_TRUE(ends_sound(r)) << r.out;
         EXPECT_TRUE(sandbox::dictionary_sound());
         // The dictionary still works, once a cold start has registered every word.

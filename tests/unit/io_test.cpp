@@ -273,19 +273,32 @@ TEST_F(FileWordsTest, BuffersOutsideTheArenaAreRefused) {
 
 // ---- commands ---------------------------------------------------------------------
 
-// edit hands "emacs NAME" to /bin/sh; a stand-in emacs on PATH records its
-// arguments.
+// edit runs the editor on the file named by the here text; stand-in editors
+// on PATH (emacs, vis) record their arguments. VISUAL and EDITOR are unset
+// unless a test sets them.
 class EditTest : public MachineTest {
 protected:
     TempDir dir;
     std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    std::vector<std::pair<const char*, std::string>> saved;
     void SetUp() override {
         MachineTest::SetUp();
         dir.write("emacs", "#!/bin/sh\necho \"[$#] $*\" >> " + dir.at("log") + "\n");
+        dir.write("vis", "#!/bin/sh\necho \"vis [$#] $*\" >> " + dir.at("log") + "\n");
         chmod(dir.at("emacs").c_str(), 0755);
+        chmod(dir.at("vis").c_str(), 0755);
         setenv("PATH", (dir.path + ":" + old_path).c_str(), 1);
+        for (const char* var : {"VISUAL", "EDITOR"}) {
+            if (const char* v = std::getenv(var)) saved.emplace_back(var, v);
+            unsetenv(var);
+        }
     }
-    void TearDown() override { setenv("PATH", old_path.c_str(), 1); }
+    void TearDown() override {
+        setenv("PATH", old_path.c_str(), 1);
+        unsetenv("VISUAL");
+        unsetenv("EDITOR");
+        for (const auto& [var, value] : saved) setenv(var, value.c_str(), 1);
+    }
     std::string pad_text() { return reinterpret_cast<char*>(ptr(da::PAD)); }
 };
 
@@ -298,6 +311,32 @@ TEST_F(EditTest, RunsTheEditorOnTheHereText) {
     interpret("{ " + std::string(117, 'f') + "} edit");   // 123 characters in all
     interpret("{ " + std::string(118, 'g') + "} edit");   // one too many: not run
     EXPECT_EQ(dir.read("log"), "[1] notes.txt\n[0] \n[1] " + std::string(117, 'f') + "\n");
+}
+
+// No shell reads the name: blanks, quotes and the shell's metacharacters
+// reach the editor as one argument, as written, and run nothing.
+TEST_F(EditTest, TheNameReachesTheEditorAsOneArgumentAsWritten) {
+    std::string touch = "touch " + dir.at("ran");
+    const std::string names[] = {"my file.txt", "a;" + touch,   "$(" + touch + ")",
+                                 "`" + touch + "`", "x|" + touch, "it's \"quoted\"", "*"};
+    std::string expected;
+    for (const std::string& name : names) {
+        interpret("{ " + name + "} edit");
+        expected += "[1] " + name + "\n";
+    }
+    EXPECT_EQ(dir.read("log"), expected);
+    EXPECT_FALSE(dir.exists("ran"));
+}
+
+TEST_F(EditTest, TheUsersEditorFromVisualThenEditor) {
+    setenv("EDITOR", "vis -e", 1);
+    interpret("{ a.txt} edit");
+    setenv("VISUAL", " vis  -v -w ", 1);   // VISUAL first; blanks part the words
+    interpret("{ b.txt} edit");
+    EXPECT_EQ(pad_text(), "vis -v -w b.txt");
+    setenv("VISUAL", "", 1);   // empty: as if unset
+    interpret("{ c.txt} edit");
+    EXPECT_EQ(dir.read("log"), "vis [2] -e a.txt\nvis [3] -v -w b.txt\nvis [2] -e c.txt\n");
 }
 
 // ---- sealing ----------------------------------------------------------------------

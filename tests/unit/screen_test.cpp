@@ -291,6 +291,7 @@ const GlyphCase glyph_cases[] = {
      true, false, "\"q\" 's' - -"},
     {"ellipsis_and_arrow_keep_their_column", "\xE2\x80\xA6\xE2\x86\x92", true, false, ".>"},
     {"others_as_question_marks", "\xCE\x95\xD0\x96", true, false, "??"},
+    {"c1_control_in_utf8_text_on_a_byte_terminal", "\xC2\x9B" "2J", true, false, "?2J"},
     {"wide_character_as_two", "\xE6\x97\xA5", true, false, "??"},
     {"fullwidth_letter_folded", "\xEF\xBC\xA1", true, false, "A "},
 };
@@ -304,6 +305,50 @@ TEST_P(Glyphs, AreWhatTheTerminalCanShow) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Glyphs, ::testing::ValuesIn(glyph_cases),
                          CaseNamedBy<&GlyphCase::name>());
+
+// What the terminal sink writes for each byte of legacy text, where its
+// cursor already is: the byte's glyph, never a control character. LF, CR
+// and BS move the model's cursor and write nothing; BEL rings nothing.
+std::string term_bytes(uint8_t c, bool utf8_terminal) {
+    Screen s;
+    TermSink sink(&s, -1);
+    sink.utf8 = utf8_terminal;
+    s.sink = &sink;
+    put(s, "a");
+    sink.out.clear();
+    s.put(c);
+    return sink.out;
+}
+
+TEST(Sinks, TheTerminalGetsNoControlCharacterOfText) {
+    for (int c = 0; c < 256; ++c) {
+        SCOPED_TRACE(c);
+        std::string utf8 = term_bytes(uint8_t(c), true), bytes = term_bytes(uint8_t(c), false);
+        if (c == '\n' || c == '\r' || c == '\b' || c == '\a') {
+            EXPECT_EQ(utf8, "");
+            EXPECT_EQ(bytes, "");
+        } else if (c >= 32 && c < 127) {
+            EXPECT_EQ(utf8, std::string(1, char(c)));
+            EXPECT_EQ(bytes, utf8);
+        } else {
+            EXPECT_EQ(utf8, cp437_utf8(uint8_t(c)));
+            // On a terminal of another charset: C0, DEL and C1 (which it would
+            // take as CSI, OSC ...) are '?', the rest the byte itself.
+            EXPECT_EQ(bytes, c >= 160 ? std::string(1, char(c)) : "?");
+        }
+    }
+}
+
+TEST(Sinks, TheBellRingsOnlyWhenAsked) {
+    Screen s;
+    TermSink sink(&s, -1);
+    s.sink = &sink;
+    put(s, "a\ab", true);
+    EXPECT_EQ(sink.out.find('\a'), std::string::npos);
+    EXPECT_EQ(s.cell(2, 1).ch, uint32_t('b')) << "a bell in text takes no cell";
+    s.bell();
+    EXPECT_EQ(sink.out.back(), '\a');
+}
 
 TEST(Widths, RangesCoverEveryCharacterNotOneColumnWide) {
     std::vector<std::array<uint32_t, 3>> ranges;
