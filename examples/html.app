@@ -115,6 +115,7 @@ variable npages                  \ the pages of the document once its end was la
 variable sel                     \ the link picked with Tab, drawn in bold; or 0
 variable typed                   \ the link number being typed, or 0
 variable plo  variable phi       \ the first and last link on the screen
+variable lfirst                  \ the first link in lb (open or begun there), or 0
 variable linking                 \ the link whose target is looked for, or 0
 variable anchoring               \ 1 while the element of brk is looked for, 2 once met
 VAL string brk  brk empty         \ the id or name of the element whose line starts a page
@@ -225,13 +226,14 @@ variable pat
 : pref     ( p -- m )      4095 min 4 * prefs + @ ;
 : note_page ( -- )         page @ 4096 < if lastmark @ prefs page @ 4 * + ! then ;
 : save     ( m -- )        dup valid @ max valid !  st swap SNAP * snaps + SNAP cmove ;
-: page_links ( -- )        \ the links on a page begin with the one open at its start
-  link @ ?dup 0= if links @ 1+ then  dup plo !  1- phi ! ;
+: page_links ( -- )        \ the links on a page begin with the first of its first line
+  lfirst @ ?dup 0= if link @ ?dup 0= if links @ 1+ then then  dup plo !  1- phi ! ;
 
 \ Lays the document out again from mark m, drawing from page target on.
 : restore  ( m -- )
   dup lastmark !  SNAP * snaps + st SNAP cmove
   0 abandon !  0 llen !  0 lextra !  -1 wstart !  0 sp !  0 npend !  indent set_lcol  set_attr
+  link @ lfirst !
   body dup fstart ! read_into
   page @ target @ < silent !  silent @ 0= if clear page_links then ;
 
@@ -556,6 +558,8 @@ variable mode                    \ how that one opens: 0 at its start, 1 at brk,
 \ The line that holds the element of brk starts a page.
 : break?   ( -- )
   brkl @ if  0 brkl !  row @ 1 > if new_page then  anchoring @ 2 = if arrived then  then ;
+: line_reset ( -- )        \ lb empty, for the next line
+  0 llen !  0 lextra !  0 blen !  indent set_lcol  -1 wstart !  0 sp !  link @ lfirst ! ;
 : emit_line ( -- )
   abandon @ 0= if
     trim_line  break?
@@ -567,8 +571,7 @@ variable mode                    \ how that one opens: 0 at its start, 1 at brk,
       1 row +!
     then
     llen @ lpos +!
-  then
-  0 llen !  0 lextra !  0 blen !  indent set_lcol  -1 wstart !  0 sp ! ;
+  then  line_reset ;
 
 : put      ( c a -- )      la llen @ + c!  lb llen @ + c!  1 llen +! ;
 : wput     ( p n w -- )    \ the n bytes at p, one character w columns wide
@@ -829,6 +832,7 @@ VAL string a.href  a.href empty
 : <a>      flush
   a.href c@ if
     a.href unref  1 links +!  links @ link !  set_attr  a.href pending
+    lfirst @ 0= if links @ lfirst ! then
     links @ sel @ = if chosen a.href strcpy drop then
     links @ linking @ = if chosen a.href strcpy drop  found_link then
     a.href empty
@@ -869,7 +873,7 @@ idv constant body.id  idv constant center.id  idv constant form.id  idv constant
 \ The state a document's run starts with; the page shown first.
 : fresh    ( -- )
   0 SNAP st fill  1 page !  1 row !  indent set_lcol  -1 wstart !
-  0 llen !  0 lextra !  0 sp !  0 blen !  0 npend !  0 abandon !  0 lastmark !  0 fstart !
+  0 llen !  0 lextra !  0 sp !  0 blen !  0 npend !  0 abandon !  0 lastmark !  0 fstart !  0 lfirst !
   0 searching !  0 linking !  0 anchoring !  0 resizing !  0 sel !  0 typed !  0 at_end !
   0 npages !  0 valid !  0 pfirst !  tname empty  hl empty  idv empty  set_attr  page_links ;
 : open_view ( -- )

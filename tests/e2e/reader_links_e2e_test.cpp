@@ -254,6 +254,12 @@ TEST(ReaderLinks, TabPicksALinkAndEnterOpensIt) {
     EXPECT_EQ(s[2].lines, s[0].lines);
     EXPECT_EQ(s[3].status, "End  Three");
     EXPECT_EQ(s[3].first(), "Part two");
+    // A screen whose first line holds a link (here one that a fragment
+    // put at the top): Tab picks that link first.
+    s = screens(browse("6\n\tq"));
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s[2].first(), "Bottom of the index, three[10].");
+    EXPECT_EQ(s[3].status, "End  [10] three.html");
 }
 
 // A page that links to itself and two pages that link to each other, in
