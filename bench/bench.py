@@ -4,22 +4,31 @@
 Run through bench/run, which installs the peers and builds vweaver in
 Release first. Steps:
   1. lay out a run directory (build-release/bench-run/) with the programs,
-     the bundled applications and the generated documents;
+     their C twins compiled at -O2, the bundled applications and the
+     generated documents;
   2. run every program once in every implementation and check that all
      print the expected result (a mismatch stops the run);
   3. time everything side by side in ONE hyperfine run, so the ratios come
      from the same machine conditions;
   4. measure the peak memory (max RSS) of the viewer runs on a 1 MB and on
      a 10 MB document, to show whether memory stays flat in the size;
-  5. print the machine, the versions, and the tables of medians and ratios
+  5. time the first screen of the two readers on a pseudo-terminal;
+  6. print the machine, the versions, and the tables of medians and ratios
      (markdown, ready for docs/performance.md).
 """
 import argparse
+import fcntl
 import json
 import os
+import select
 import shutil
+import signal
+import statistics
+import struct
 import subprocess
 import sys
+import termios
+import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BENCH = os.path.join(ROOT, "bench")
@@ -37,13 +46,23 @@ DOC = "doc.html"          # the 10 MB document, timed
 SMALL_DOC = "doc1.html"   # a 1 MB document, for the memory comparison
 
 
+# The language's peers, in the tables' order; "C -O2" runs the C twins
+# (fib.c, loop.c, sieve.c), the limit: start-up has none.
+LANGUAGES = ("vweaver", "gforth-fast", "gforth", "pforth", "C -O2")
+C_PROGRAMS = ("fib", "loop", "sieve")
+
+
 def commands(name):
-    """The three implementations' command lines for one program."""
-    return {
+    """Every implementation's command line for one program."""
+    cmds = {
         "vweaver": ["./vweaver", name],
+        "gforth-fast": ["gforth-fast", name + ".fs", "-e", "bye"],
         "gforth": ["gforth", name + ".fs", "-e", "bye"],
         "pforth": ["pforth", "-q", name + ".fs"],
     }
+    if name in C_PROGRAMS:
+        cmds["C -O2"] = ["./" + name + "-c"]
+    return cmds
 
 
 def viewer_commands(doc):
@@ -94,6 +113,10 @@ def layout(build, have_viewer):
     for f in os.listdir(BENCH):
         if f.endswith((".app", ".fs")):
             shutil.copy2(os.path.join(BENCH, f), rundir)
+    cc = shutil.which("cc") or "gcc"
+    for name in C_PROGRAMS:
+        subprocess.run([cc, "-O2", "-o", os.path.join(rundir, name + "-c"),
+                        os.path.join(BENCH, name + ".c")], check=True)
     if have_viewer:
         for f in os.listdir(EXAMPLES):
             src = os.path.join(EXAMPLES, f)
@@ -140,6 +163,65 @@ def hyperfine(rundir, named, args):
     return {r["command"]: r["median"] for r in results}
 
 
+def first_screen(rundir, argv, marker, runs):
+    """Times argv from its start on a new 80 x 25 pseudo-terminal to the
+    moment its output holds marker (a reader's status line, drawn once its
+    first screen is complete); returns the median and the maximum in
+    seconds. This process plays the terminal: it takes the output as it
+    comes and answers the cursor-position query, then types q."""
+    times = []
+    here = os.getcwd()
+    os.chdir(rundir)   # the readers look for their files in the current folder
+    try:
+        for _ in range(runs):
+            took = screen_once(argv, marker)
+            if took is None:
+                return None
+            times.append(took)
+    finally:
+        os.chdir(here)
+    return statistics.median(times), max(times)
+
+
+def screen_once(argv, marker):
+    """One run of first_screen: the seconds to marker, or None."""
+    master, slave = os.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    actions = [(os.POSIX_SPAWN_DUP2, slave, fd) for fd in (0, 1, 2)]
+    actions.append((os.POSIX_SPAWN_CLOSE, master))
+    start = time.perf_counter()
+    pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=actions, setsid=True)
+    os.close(slave)
+    seen, took = b"", None
+    while time.perf_counter() - start < 30:
+        if not select.select([master], [], [], 0.5)[0]:
+            continue
+        try:
+            chunk = os.read(master, 65536)
+        except OSError:
+            break
+        if b"\x1b[6n" in chunk:
+            os.write(master, b"\x1b[1;1R")
+        seen += chunk
+        if marker in seen:
+            took = time.perf_counter() - start
+            break
+    os.write(master, b"q")
+    deadline = time.perf_counter() + 5
+    while not os.waitpid(pid, os.WNOHANG)[0]:
+        if time.perf_counter() > deadline:
+            os.kill(pid, signal.SIGKILL)
+            os.waitpid(pid, 0)
+            break
+        if select.select([master], [], [], 0.1)[0]:
+            try:
+                os.read(master, 65536)
+            except OSError:
+                pass
+    os.close(master)
+    return took
+
+
 def fmt_time(t):
     return f"{t * 1000:.1f} ms" if t < 1 else f"{t:.3f} s"
 
@@ -176,7 +258,9 @@ def machine():
 def versions():
     def deb(pkg):
         return first_line(["dpkg-query", "-W", "-f", "${Version}", pkg])
-    return (f"gforth {deb('gforth')}, pforth {deb('pforth')}, lynx {deb('lynx')}, "
+    cc = shutil.which("cc") or "gcc"
+    return (f"gforth and gforth-fast {deb('gforth')}, pforth {deb('pforth')}, "
+            f"{first_line([cc, '--version'])}, lynx {deb('lynx')}, "
             f"w3m {deb('w3m')}, {first_line(['hyperfine', '--version'])}, "
             f"vweaver {first_line(['git', '-C', ROOT, 'describe', '--always', '--dirty'])}")
 
@@ -187,10 +271,11 @@ def main():
                     help="the Release build directory holding vweaver")
     ap.add_argument("--runs", type=int, help="exact number of timed runs per command")
     ap.add_argument("--warmup", type=int, default=1, help="warm-up runs per command")
+    ap.add_argument("--screens", type=int, default=20, help="timed first screens of each reader")
     ap.add_argument("--quick", action="store_true", help="3 runs per command, no warm-up")
     args = ap.parse_args()
     if args.quick:
-        args.runs, args.warmup = args.runs or 3, 0
+        args.runs, args.warmup, args.screens = args.runs or 3, 0, 3
 
     have_viewer = os.path.exists(os.path.join(EXAMPLES, "html.app"))
     rundir = layout(args.build, have_viewer)
@@ -210,6 +295,14 @@ def main():
     named += [(f"{impl} viewer", argv) for impl, argv in viewers.items()]
     median = hyperfine(rundir, named, args)
 
+    screens = []
+    if have_viewer:
+        marker = b"Space next  b back"   # both readers' status lines
+        for label, argv in (("`vweaver guide`", ["guide"]),
+                            ("`vweaver html` on the 10 MB document", ["html", DOC])):
+            screens.append((label, first_screen(rundir, [os.path.join(rundir, "vweaver")] + argv,
+                                                marker, args.screens)))
+
     peak = {}
     for doc in (SMALL_DOC, DOC):
         for impl, argv in viewer_commands(doc).items():
@@ -222,12 +315,14 @@ def main():
     print(f"Machine: {machine()}.")
     print(f"Versions: {versions()}.")
     print()
-    print("| program | vweaver | gforth | pforth | vweaver / gforth | vweaver / pforth |")
-    print("|---|---|---|---|---|---|")
+    peers = LANGUAGES[1:]
+    print("| program | " + " | ".join(LANGUAGES) + " | " +
+          " | ".join(f"vweaver / {p}" for p in peers) + " |")
+    print("|---" * (1 + len(LANGUAGES) + len(peers)) + "|")
     for name, label, _ in PROGRAMS:
-        v, g, p = (median[f"{impl} {name}"] for impl in ("vweaver", "gforth", "pforth"))
-        print(f"| {label} | {fmt_time(v)} | {fmt_time(g)} | {fmt_time(p)} "
-              f"| {fmt_ratio(v, g)} | {fmt_ratio(v, p)} |")
+        t = {impl: median.get(f"{impl} {name}") for impl in LANGUAGES}
+        print(f"| {label} | " + " | ".join(fmt_time(t[i]) if t[i] else "-" for i in LANGUAGES) +
+              " | " + " | ".join(fmt_ratio(t["vweaver"], t[p]) for p in peers) + " |")
     print()
     print("| viewer, 10 MB HTML document | vweaver | lynx -dump | w3m -dump | cat "
           "| vweaver / lynx | vweaver / w3m | vweaver / cat |")
@@ -247,6 +342,12 @@ def main():
         print("| vweaver | skipped: no examples/html.app yet | - |")
     for impl in viewers:
         print(f"| {impl} | {peak[impl, SMALL_DOC]} | {peak[impl, DOC]} |")
+    print()
+    print(f"| first screen, 80 x 25 pseudo-terminal, {args.screens} runs | median | slowest |")
+    print("|---|---|---|")
+    for label, times in screens:
+        cells = " | ".join(fmt_time(t) for t in times) if times else "no status line seen | -"
+        print(f"| {label} | {cells} |")
     return 0
 
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "core/machine.h"
 #include "fuzz.h"
 #include "platform/arena.h"
 #include "sandbox/sandbox.h"

@@ -1,5 +1,5 @@
 // check.cpp - vweaver --check: the start-up script read as `vweaver NAME`
-// reads it, the outside world replaced through the platform hooks and the
+// reads it, the outside world replaced through a host of its own and the
 // engine's `checking` switch.
 #include "check.h"
 
@@ -9,33 +9,37 @@
 #include <sys/time.h>
 
 #include "core/engine.h"
+#include "core/machine.h"
 #include "core/outer.h"
-#include "core/state.h"
 #include "core/where.h"
 #include "platform/console.h"
-#include "platform/hooks.h"
+#include "platform/host.h"
 #include "platform/process.h"
+#include "program.h"
 
 namespace {
 
-// Every key and line read meets the end of input.
-ssize_t no_input(void*, size_t) { return 0; }
-
-// No command, shell or editor runs; it counts as run without a fault.
-int no_child(const char* const*) { return 0; }
-
-// Files open for reading only (scripts, include, list): nothing is written.
-bool read_only(const char*, const char* mode) {
-    return !std::strpbrk(mode, "wa+");
-}
-
 // The end of the program, wherever it comes from: the status says whether
 // anything was reported.
-[[noreturn]] void finish(int) {
+[[noreturn]] void finish() {
     report_noted();
     std::fflush(stderr);
     std::_Exit(reports_written() > 0 ? 1 : 0);
 }
+
+// The world kept out: every key and line read meets the end of input, no
+// command, shell or editor runs (each counts as run without a fault), and
+// files open for reading only (scripts, include, list).
+class CheckHost : public Host {
+public:
+    [[noreturn]] void end(int) override { finish(); }
+    ssize_t read_input(void*, size_t) override { return 0; }
+    bool input_is_stdin() const override { return false; }
+    int run_child(const char* const*) override { return 0; }
+    bool may_open(const char*, const char* mode) override { return !std::strpbrk(mode, "wa+"); }
+};
+
+CheckHost check_host;
 
 void on_cpu_budget(int) { process_interrupt(); }
 
@@ -55,10 +59,7 @@ void arm_cpu_budget() {
 }  // namespace
 
 int check_application(int argc, char** argv) {
-    platform_hooks.exit = finish;
-    platform_hooks.read_input = no_input;
-    platform_hooks.run_child = no_child;
-    platform_hooks.may_open = read_only;
+    host_set(&check_host);
     console_capture_start(false);
     checking = true;
     machine_init();
@@ -71,5 +72,5 @@ int check_application(int argc, char** argv) {
     }
     arm_cpu_budget();
     outer();
-    finish(0);
+    finish();
 }

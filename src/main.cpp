@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "check.h"
-#include "core/outer.h"
 #include "io/sources.h"
 #include "platform/console.h"
 #include "platform/process.h"
 #include "platform/screen.h"
+#include "program.h"
 #include "subsystems.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "core/dict.h"
 #include "core/engine.h"
 #include "core/registry.h"
-#include "core/state.h"
+#include "core/machine.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ const WordRow compiler_words[] = {
     // quote pushes its operand, the address of a string block, as lit pushes its number.
     {"quote", C_quote, do_lit},
     {".quote", C_dot_quote, dot_quote},
-    {"abort_quote", 86, abort_quote},
+    {"abort_quote", C_abort_quote, abort_quote},
     {"do_do", 136, do_do},
     {"do_loop", C_do_loop, do_loop},
     {"plus_loop", C_plus_loop, do_plus_loop},

@@ -4,9 +4,9 @@
 
 #include "compiler/compiler.h"
 #include "core/dict.h"
-#include "core/outer.h"
+#include "core/machine.h"
+#include "core/parser.h"
 #include "core/routines.h"
-#include "core/state.h"
 #include "core/where.h"
 #include "platform/console.h"
 
@@ -84,8 +84,8 @@ void Compile_colon() {
     Addr nf = entry_nfa(vm.DP);
     st16(nf + NF_SMUDGE, 0);
     st16(nf + NF_IMMEDIATE, 0);
-    st(vm.DP + CFA, C_do_colon);
-    st(vm.DP + PFA, 0);
+    entry_store(vm.DP, CFA, C_do_colon);
+    entry_store(vm.DP, PFA, 0);
     compiler.pfa_offset = 0;
     control_reset();
     build_pfa_list();
@@ -116,7 +116,7 @@ void semi() {
     // and then meets this cell instead of whatever follows the list.
     Addr list = heap_alloc_or_exit((cells + 1) * 4, BlockKind::List, "semi 1");
     std::memcpy(ptr(list), ptr(da::PFA_LIST), cells * 4);
-    st(vm.DP + PFA, int32_t(list));
+    entry_store(vm.DP, PFA, int32_t(list));
 }
 
 void left_bracket() { vm.STATE = 0; }

@@ -9,8 +9,8 @@
 #include <cstdio>
 
 #include "compiler/compiler.h"
-#include "core/outer.h"
-#include "core/state.h"
+#include "core/machine.h"
+#include "core/parser.h"
 #include "core/where.h"
 #include "platform/console.h"
 

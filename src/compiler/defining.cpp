@@ -4,9 +4,9 @@
 // areas are data blocks of n + 10 bytes: n, a zero cell, then n + 2 bytes.
 #include "compiler/compiler.h"
 #include "core/dict.h"
-#include "core/outer.h"
+#include "core/machine.h"
+#include "core/parser.h"
 #include "core/routines.h"
-#include "core/state.h"
 #include "core/where.h"
 #include "platform/console.h"
 
@@ -27,8 +27,8 @@ void give_block(int32_t n, const char* who) {
     if (n < 0) n = 0;
     Addr block = heap_alloc_or_exit(uint32_t(n) + 10, BlockKind::Data, who);
     // The block a replaced PFA held stays: the entry may be running right now.
-    st(vm.DP + CFA, C_do_allot);
-    st(vm.DP + PFA, int32_t(block));
+    entry_store(vm.DP, CFA, C_do_allot);
+    entry_store(vm.DP, PFA, int32_t(block));
     st(block, n);
     st(block + 4, 0);
 }
@@ -39,14 +39,14 @@ void do_create() { make_entry(); }
 
 void Compile_variable() {
     if (!make_entry()) return;
-    st(vm.DP + CFA, C_do_variable);
-    st(vm.DP + PFA, 0);
+    entry_store(vm.DP, CFA, C_do_variable);
+    entry_store(vm.DP, PFA, 0);
 }
 
 void Compile_constant() {
     if (!make_entry()) return;
-    st(vm.DP + CFA, C_do_constant);
-    st(vm.DP + PFA, popsp());
+    entry_store(vm.DP, CFA, C_do_constant);
+    entry_store(vm.DP, PFA, popsp());
 }
 
 void Compile_string() {

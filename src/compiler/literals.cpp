@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "compiler/compiler.h"
-#include "core/outer.h"
-#include "core/state.h"
+#include "core/machine.h"
+#include "core/parser.h"
 #include "platform/console.h"
 
 namespace {

@@ -5,8 +5,7 @@
 // (IP is 0); the words with an operand then only take their stack operands.
 #include "compiler/compiler.h"
 #include "core/hot.h"
-#include "core/outer.h"
-#include "core/state.h"
+#include "core/machine.h"
 #include "platform/console.h"
 
 namespace {

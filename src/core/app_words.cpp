@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "core/dict.h"
+#include "core/dict_index.h"
 #include "core/inner.h"
-#include "core/state.h"
+#include "core/machine.h"
 #include "platform/console.h"
 #include "platform/glyph.h"
 #include "platform/screen.h"
@@ -22,25 +22,14 @@ bool named(const char* name, int len, const char* word) {
     return len == int(std::strlen(word)) && std::memcmp(name, word, size_t(len)) == 0;
 }
 
-Addr lookup(const char* word) {
-    int16_t flag;
-    return find_entry(word, int(std::strlen(word)), &flag);
-}
-
-// Runs entry e as a tag word runs, with no list around it.
-void run_app_word(Addr e) {
-    Addr ip = vm.IP;
-    vm.IP = 0;
-    run_word(e);
-    vm.IP = ip;
-}
+Addr lookup(const char* word) { return index_find(word, int(std::strlen(word))); }
 
 void tell_range(uint32_t first, uint32_t last, int width, void* entry) {
     if (vm.unwind) return;
     pushsp(int32_t(first));
     pushsp(int32_t(last));
     pushsp(width);
-    run_app_word(*static_cast<Addr*>(entry));
+    call_word(*static_cast<Addr*>(entry));
 }
 
 }  // namespace
@@ -79,5 +68,5 @@ void app_window_resized() {
     st(da::RIGHT_MARGIN, s.cols);
     pushsp(s.cols);
     pushsp(s.rows);
-    run_app_word(e);
+    call_word(e);
 }

@@ -5,7 +5,7 @@
 // first such word, is the viewer's (viewer/tokenizer.cpp).
 //
 // An application that defines none of them gets the 80 x 25 console of code
-// page 437 bytes, exactly as before.
+// page 437 bytes.
 #pragma once
 
 /**

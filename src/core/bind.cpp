@@ -4,9 +4,10 @@
 #include "core/engine.h"
 #include "core/hot.h"
 #include "core/inner.h"
+#include "core/machine.h"
 #include "core/outer.h"
+#include "core/parser.h"
 #include "core/registry.h"
-#include "core/state.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 // the row that binds it in its subsystem's word table (registry.h). Scripts
 // store code numbers into code fields and vectors, so a number, once given,
 // never changes. Named here are the numbers core and more than one subsystem
-// refer to: the code fields of entries, the defaults of the output vectors,
-// and the highlighting writer that a successful search installs.
+// refer to: the code fields of entries, the words the inner interpreter
+// knows, the defaults of the output vectors, and the highlighting writer that
+// a successful search installs.
 #pragma once
 #include <cstdint>
 
 enum Code : uint32_t {
-    CODE_NONE = 0,   // never a routine
     // Code fields of entries.
     C_do_colon = 1,
     C_do_variable = 2,
@@ -27,6 +27,8 @@ enum Code : uint32_t {
     C_one_minus = 38,
     C_two_plus = 39,
     C_two_minus = 40,
+    C_u_greater = 52,
+    C_u_less = 53,
     C_equal = 54,
     C_greater = 55,
     C_less = 56,
@@ -35,6 +37,7 @@ enum Code : uint32_t {
     C_rot = 59,
     C_swap = 60,
     C_dup = 61,
+    C_two_dup = 62,
     C_star = 64,
     C_c_store = 66,
     C_store = 67,
@@ -51,6 +54,8 @@ enum Code : uint32_t {
     C_quote = 98,
     C_plus_store = 100,
     C_query_dup = 106,
+    C_max = 115,
+    C_min = 116,
     C_not = 119,
     C_or = 120,
     C_xor = 121,
@@ -62,6 +67,9 @@ enum Code : uint32_t {
     C_plus_loop = 138,
     C_i = 140,
     C_j = 141,
+    // Run-time words that take the cell after them as their operand, besides
+    // the in-line ones (decoded code skips it, quick.h).
+    C_abort_quote = 86,
     // Default routines of the output vectors (init_vects).
     C_dot = 48,
     C_VW_prints = 73,

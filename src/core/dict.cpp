@@ -7,8 +7,8 @@
 
 #include "core/app_words.h"
 #include "core/dict_index.h"
-#include "core/outer.h"
-#include "core/state.h"
+#include "core/machine.h"
+#include "core/parser.h"
 #include "core/where.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -79,7 +79,7 @@ static void build(const char* name, uint32_t code, bool imm) {
         return;
     }
     Create();
-    st(vm.DP + CFA, code);
+    entry_store(vm.DP, CFA, int32_t(code));
     Addr nf = entry_nfa(vm.DP);
     st16(nf + NF_SMUDGE, 0);
     if (imm) st16(nf + NF_IMMEDIATE, -1);
@@ -89,6 +89,11 @@ static void build(const char* name, uint32_t code, bool imm) {
     else
         builtin_entries.insert(std::upper_bound(builtin_entries.begin(), builtin_entries.end(), vm.DP),
                                vm.DP);
+}
+
+void entry_store(Addr e, Addr field, int32_t v) {
+    note_write(e + field, 4);
+    st(e + field, v);
 }
 
 void build_primitive(const char* name, uint32_t code) { build(name, code, false); }
@@ -131,8 +136,6 @@ const char* entry_name(Addr entry, char* buf, uint32_t cap) {
     arena_get_cstr(Addr(ld(nf + NF_NAME)), buf, cap);
     return buf;
 }
-
-bool is_entry(Addr a) { return heap_is_block(a, BlockKind::Entry); }
 
 void forget_word(Addr e) {
     char name[128];
@@ -208,7 +211,7 @@ void immediate() {
     // The name record is wherever the newest entry's NFA points: a write
     // there may land on what the name index depends on.
     Addr a = (entry_nfa(vm.DP) + NF_IMMEDIATE) & ARENA_MASK;
-    index_note_write(a, 2);
+    note_write(a, 2);
     st16(a, -1);
 }
 

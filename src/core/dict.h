@@ -2,7 +2,7 @@
 // root entry DP0.
 //
 // Entries (DictHeader: CFA, PFA, NFA, LFA) and name records (NameField: len,
-// immediate, smudge, name) are heap blocks; the byte layouts are in state.h.
+// immediate, smudge, name) are heap blocks; the byte layouts are in machine.h.
 // Lookups compare names exactly and skip entries whose smudge is 1; the root
 // entry is never examined. Names are kept whole (up to the 125 characters
 // that pad holds).
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/codes.h"
+#include "core/machine.h"
 #include "platform/arena.h"
 
 /**
@@ -60,15 +61,14 @@ const char* entry_name(Addr entry, char* buf, uint32_t cap);
  * that begins with prefix: the line editor's TAB completion.
  */
 void complete_word(const std::string& prefix, std::vector<std::string>* out);
-/** True when a is the address of a dictionary entry. */
-bool is_entry(Addr a);
 
-/** The name record of entry e. */
-inline Addr entry_nfa(Addr e) { return Addr(ld(e + 8)); }
-/** The immediate field of name record nf (-1 for an immediate word). */
-inline int16_t nf_immediate(Addr nf) { return ld16(nf + 2); }
-/** The smudge field of name record nf (1 hides the entry from lookups). */
-inline int16_t nf_smudge(Addr nf) { return ld16(nf + 4); }
+/**
+ * Stores v into a field (CFA, PFA) of entry e through the write barrier:
+ * decoded code depends on code fields and bodies (quick.h), and an entry may
+ * be running when a defining word changes it.
+ */
+void entry_store(Addr e, Addr field, int32_t v);
+
 
 // ---- words ---------------------------------------------------------------------
 

@@ -8,10 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/dict.h"
-#include "core/state.h"
-
-uint8_t dict_marks[(ARENA_SIZE + ARENA_PAD) / 4];
+#include "core/barrier.h"
+#include "core/machine.h"
 
 namespace {
 
@@ -48,17 +46,13 @@ bool name_matches(Addr nf, const char* name, int len) {
     return arena_valid(text, uint32_t(len)) && std::memcmp(ptr(text), name, size_t(len)) == 0;
 }
 
-// Marks the n bytes an access at a reads (a masked as ld masks it). Bytes
-// outside the heap are written by the program without a check: the index
-// then gives way to the walk.
+// Marks the n bytes an access at a reads. Bytes outside the heap are
+// written by the program without a check: the index then gives way to the
+// walk.
 void mark(Index& x, Addr a, uint32_t n) {
     a &= ARENA_MASK;
     if (a < da::HEAP_START || a + n > ARENA_SIZE) x.walking = true;
-    for (uint32_t g = a >> 2; g <= (a + n - 1) >> 2; ++g) {
-        if (dict_marks[g]) continue;
-        dict_marks[g] = 1;
-        x.marked.push_back(g);
-    }
+    mark_bytes(a, n, MARK_INDEX, x.marked);
 }
 
 void link_node(Index& x, int32_t i) {
@@ -89,8 +83,7 @@ void file_entry(Index& x, Addr e) {
 }
 
 void clear(Index& x) {
-    for (uint32_t g : x.marked) dict_marks[g] = 0;
-    x.marked.clear();
+    unmark_all(x.marked, MARK_INDEX);
     x.nodes.clear();
     x.heads.assign(512, -1);
     x.walking = false;
@@ -117,17 +110,10 @@ void rebuild(Index& x) {
 
 void index_invalidate() { index().stale = true; }
 
-void index_note_range(Addr a, uint32_t n) {
-    const uint8_t* g = dict_marks + (a >> 2);
-    const uint8_t* end = dict_marks + ((a + n - 1) >> 2) + 1;
-    for (; g + 8 <= end; g += 8) {
-        uint64_t word;
-        std::memcpy(&word, g, 8);
-        if (word) return index_invalidate();
-    }
-    for (; g < end; ++g)
-        if (*g) return index_invalidate();
-}
+namespace {
+// A write to the bytes the index was built from makes it stale.
+[[maybe_unused]] const bool listening = (barrier_listen(MARK_INDEX, index_invalidate), true);
+}  // namespace
 
 void index_reset() {
     Index& x = index();
@@ -158,7 +144,7 @@ Addr lookup(const char* name, int len) {
 
 Addr index_find(const char* name, int len) {
     Addr e = lookup(name, len);
-#ifdef VW_CHECK_INDEX
+#ifdef VW_CHECKING
     // The checking builds (sanitizers, fuzz targets) walk the chain too and
     // stop at the first answer the index gets wrong.
     if (e != walk_find(name, len)) {

@@ -6,9 +6,10 @@
 // The chain stays the truth (words, forget and the index's own rebuild walk
 // it). The index depends on the bytes a walk reads to decide a match: each
 // entry's NFA and LFA cells, its name record and its name text. Those bytes
-// are marked (one mark per 4-byte granule of the arena); a checked write that
-// touches a mark (every script-given address goes through check_addr) makes
-// the index stale, and the next lookup rebuilds it from the chain. A chain
+// are marked (MARK_INDEX in the write barrier's granules, barrier.h); a
+// checked write that touches a mark (every script-given address goes through
+// check_addr) makes the index stale, and the next lookup rebuilds it from the
+// chain. A chain
 // that reaches outside the heap (into the fixed buffers, which the program
 // writes itself) is not indexed: its lookups walk.
 #pragma once
@@ -16,22 +17,8 @@
 
 #include "platform/arena.h"
 
-/** One mark per 4-byte granule of the arena (and its slack): 1 where the index depends on a byte. */
-extern uint8_t dict_marks[(ARENA_SIZE + ARENA_PAD) / 4];
-
 /** Makes the index stale: the next lookup rebuilds it from the chain. */
 void index_invalidate();
-/** index_note_write for more than 4 bytes. */
-void index_note_range(Addr a, uint32_t n);
-
-/** Notes a write of n bytes at a (a range inside the arena): a marked byte makes the index stale. */
-VW_INLINE void index_note_write(Addr a, uint32_t n) {
-    if (n - 1 < 4) {   // 1 to 4 bytes: at most two granules
-        if (dict_marks[a >> 2] | dict_marks[(a + n - 1) >> 2]) index_invalidate();
-    } else if (n) {
-        index_note_range(a, n);
-    }
-}
 
 /** Empties the index for a new chain (cold start, engine reset). */
 void index_reset();

@@ -1,8 +1,7 @@
 // routines.cpp - the code-number table.
 #include "core/routines.h"
 
-#include "core/outer.h"
-#include "core/state.h"
+#include "core/machine.h"
 
 // A code field or vector that holds no routine: refuse it.
 void bad_code() {

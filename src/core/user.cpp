@@ -2,10 +2,10 @@
 #include "core/user.h"
 
 #include "core/dict.h"
-#include "core/engine.h"
-#include "core/outer.h"
+#include "core/input.h"
+#include "core/machine.h"
 #include "core/registry.h"
-#include "core/state.h"
+#include "core/slots.h"
 #include "platform/console.h"
 
 void make_prims() {

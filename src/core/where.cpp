@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/state.h"
 #include "platform/console.h"
 #include "platform/report.h"
 
@@ -106,8 +105,8 @@ void note_definition(const char* name) {
     copy_text(definition.name, sizeof definition.name, name);
 }
 
-void report_unfinished(const Place& p) {
-    if (!definition.active || vm.STATE != 1 || definition.place != &p) return;
+void report_unfinished(const Place& p, bool compiling) {
+    if (!definition.active || !compiling || definition.place != &p) return;
     definition.active = false;
     report_noted();
     char reason[PLACE_NAME_SIZE + 64];

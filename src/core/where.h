@@ -66,10 +66,11 @@ int32_t reports_written();
  */
 void note_definition(const char* name);
 /**
- * Called when a source file ends (place p): when it ends inside the colon
- * definition noted last, reports where that definition began.
+ * Called when a source file ends (place p) with the machine compiling or
+ * not: when it ends inside the colon definition noted last, reports where
+ * that definition began.
  */
-void report_unfinished(const Place& p);
+void report_unfinished(const Place& p, bool compiling);
 
 /** Formats an error message as out_printf does, prints it on standard output and notes it. */
 void out_error(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

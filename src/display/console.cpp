@@ -1,6 +1,6 @@
 // console.cpp - the default console routines of the output vectors, pause,
 // and the console settings that scripts reach by address.
-#include "core/outer.h"
+#include "core/input.h"
 #include "display/display.h"
 #include "platform/console.h"
 #include "platform/screen.h"

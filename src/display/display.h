@@ -14,7 +14,7 @@
 // measured in columns (platform/glyph.h), never in bytes.
 #pragma once
 
-#include "core/state.h"
+#include "core/machine.h"
 
 // ---- vectors.cpp -------------------------------------------------------------------
 

@@ -10,8 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/engine.h"
-#include "core/outer.h"
+#include "core/slots.h"
 #include "display/display.h"
 #include "platform/console.h"
 #include "platform/glyph.h"

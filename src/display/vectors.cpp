@@ -6,7 +6,7 @@
 
 #include "core/dict.h"
 #include "core/inner.h"
-#include "core/outer.h"
+#include "core/machine.h"
 #include "core/routines.h"
 #include "display/display.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/dict.h"
-#include "core/outer.h"
-#include "core/state.h"
+#include "core/machine.h"
+#include "core/parser.h"
 #include "core/where.h"
 #include "io/io.h"
 #include "platform/console.h"
@@ -52,12 +52,14 @@ void run_limited(const char* cmdline) {
     if (std::strlen(cmdline) <= MAX_COMMAND) run_command(cmdline);
 }
 
-}  // namespace
-
+// Writes "[End]" and waits for one character of standard input, so that
+// what the command wrote stays on the screen until the user has read it.
 void end_shell() {
     out_puts("[End]");
     kbd_read_char();
 }
+
+}  // namespace
 
 void do_system() {
     char cmd[da::HERE_SIZE];

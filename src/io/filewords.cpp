@@ -7,7 +7,7 @@
 // one stream call and pushes the result.
 #include <cstring>
 
-#include "core/state.h"
+#include "core/machine.h"
 #include "io/io.h"
 #include "platform/files.h"
 

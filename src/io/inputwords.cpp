@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/dict.h"
-#include "core/outer.h"
-#include "core/state.h"
+#include "core/machine.h"
+#include "core/parser.h"
 #include "io/io.h"
 #include "platform/keyboard.h"
 

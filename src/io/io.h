@@ -114,16 +114,12 @@ void do_list();
  * shell; the command line, for scripts to see, is built in pad.
  */
 void do_edit();
-/** Writes "[End]" and waits for one character of standard input. */
-void end_shell();
 
 // ---- sealed scripts -------------------------------------------------------------
 /** Closes a sealed file being written and forgets the line being assembled (engine reset). */
 void reset_sealer();
 /** The scramble: c combined with the mask (applied twice it gives c back). */
 int crypt_(int c);
-/** Scrambles line in place, appends an unscrambled newline, writes it to the sealed file. */
-void write_crypt(char* line);
 /** Unscrambles line in place up to its zero byte, then cuts its last character. */
 void crypt_string(char* line);
 /** The sealed reader: one non-empty line of the sealed start-up script into tib; 0 at its end. */

@@ -4,7 +4,7 @@
 // comments, lays its words out again in lines of about 70 characters and
 // writes every line scrambled to NAME.bin. Texts that words read up to a
 // delimiter ({ } ." " abort" .( ) are kept exactly, each starting a line of
-// its own, so the sealed copy runs as its original did. When NAME.bin is the
+// its own, so the sealed copy runs as the readable script does. When NAME.bin is the
 // start-up script, read_binary reads it back.
 //
 // Sealed file: text lines; each line is its items, each followed by one
@@ -14,9 +14,8 @@
 #include <sys/stat.h>
 
 #include "core/dict.h"
-#include "core/engine.h"
-#include "core/outer.h"
-#include "core/state.h"
+#include "core/machine.h"
+#include "core/parser.h"
 #include "core/where.h"
 #include "io/io.h"
 #include "platform/console.h"
@@ -83,6 +82,16 @@ bool sealable(const char* text) {
         if (c == 0 || c == '\n' || c == '\r' || c == 26) return false;
     }
     return true;
+}
+
+// Scrambles line in place and writes it to the sealed file with an
+// unscrambled line end.
+void write_crypt(char* line) {
+    size_t n = std::strlen(line);
+    for (size_t i = 0; i < n; ++i) line[i] = char(crypt_(uint8_t(line[i])));
+    line[n] = '\n';
+    stream_write(sealer.out, line, n + 1);
+    line[n] = 0;
 }
 
 // Writes the line out (also when empty) and starts an empty one.
@@ -171,14 +180,6 @@ void reset_sealer() {
 }
 
 int crypt_(int c) { return (c ^ MASK) & 0xFF; }
-
-void write_crypt(char* line) {
-    size_t n = std::strlen(line);
-    for (size_t i = 0; i < n; ++i) line[i] = char(crypt_(uint8_t(line[i])));
-    line[n] = '\n';
-    stream_write(sealer.out, line, n + 1);
-    line[n] = 0;
-}
 
 void crypt_string(char* line) {
     size_t n = 0;

@@ -6,8 +6,9 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include "core/input.h"
+#include "core/machine.h"
 #include "core/outer.h"
-#include "core/state.h"
 #include "core/where.h"
 #include "io/io.h"
 #include "platform/console.h"

@@ -71,7 +71,7 @@ inline uint8_t ldb(Addr a) { return *ptr(a); }
 inline void stb(Addr a, int32_t v) { *ptr(a) = static_cast<uint8_t>(v); }
 
 /** True when the n bytes from a lie inside the arena and outside the null region. */
-inline bool arena_valid(Addr a, uint32_t n) {
+VW_INLINE bool arena_valid(Addr a, uint32_t n) {
     return a >= NULL_REGION_END && uint64_t(a) + n <= ARENA_SIZE;
 }
 

@@ -111,6 +111,10 @@ void setup_terminal(int fd) {
     Console& c = C();
     c.term = new TermSink(&c.screen, fd);
     TermSink& t = *c.term;
+    // The locale matters at a terminal only (its character set, the line
+    // editor's characters); through pipes and files, reading it took a
+    // sixth of the start-up's time.
+    std::setlocale(LC_CTYPE, "");
     const char* cs = nl_langinfo(CODESET);
     t.utf8 = cs && std::strcmp(cs, "UTF-8") == 0;
     read_size(c);
@@ -139,7 +143,6 @@ void console_init() {
     Console& c = C();
     if (c.started) return;
     c.started = true;
-    std::setlocale(LC_CTYPE, "");
     int fd = -1;
     if (isatty(1)) {
         fd = 1;
@@ -369,8 +372,6 @@ void console_note_echo(const char* text, size_t n) {
 }
 
 // ---- direct console output --------------------------------------------------
-
-void con_putc(int ch) { C().screen.put(uint8_t(ch)); }
 
 void con_write(const char* s, size_t n) {
     Screen& screen = C().screen;

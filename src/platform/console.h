@@ -78,8 +78,6 @@ Screen& console_screen();
 
 // ---- direct console output: at the cursor, with the current intensity ----
 
-/** Writes c (a line feed keeps the column). */
-void con_putc(int c);
 /** Writes n bytes. */
 void con_write(const char* s, size_t n);
 /** Writes a zero-terminated text. */

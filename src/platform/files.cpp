@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/hooks.h"
+#include "platform/host.h"
 
 bool find_file(const char* name, char* out, size_t cap) {
     struct stat st {};
@@ -76,7 +76,7 @@ Stream* stream_open(const char* name, const char* mode) {
         if (std::strlen(name) >= sizeof path) return nullptr;
         std::strcpy(path, name);
     }
-    if (platform_hooks.may_open && !platform_hooks.may_open(path, m)) return nullptr;
+    if (!host().may_open(path, m)) return nullptr;
     FILE* f = std::strcmp(m, "r") == 0 ? open_for_reading(path) : std::fopen(path, m);
     if (!f) return nullptr;
     struct stat st {};

@@ -1,4 +1,4 @@
-// files.h - buffered files with the original's text mode.
+// files.h - buffered files with a text mode for scripts and documents.
 //
 // A text-mode stream reads a CR LF pair as one LF, and a byte 26 ends the
 // file; text-mode writes write LF alone. Binary mode moves bytes unchanged.

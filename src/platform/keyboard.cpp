@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "platform/console.h"
-#include "platform/hooks.h"
+#include "platform/host.h"
 #include "platform/line_editor.h"
 #include "platform/process.h"
 
@@ -72,8 +72,7 @@ int fill(bool canonical) {
     for (;;) {
         void* at = k.buf + k.end;
         size_t room = sizeof k.buf - size_t(k.end);
-        ssize_t n = platform_hooks.read_input ? platform_hooks.read_input(at, room)
-                                              : wait_and_read(at, room);
+        ssize_t n = host().read_input(at, room);
         if (n < 0 && errno == EINTR) {
             if (interrupt_pending) return KBD_INTR;
             if (platform_after_signals()) {
@@ -107,7 +106,7 @@ void set_raw(bool raw) {
     }
     struct termios t = k.saved;
     t.c_lflag &= ~tcflag_t(ICANON | ECHO);
-    t.c_iflag &= ~tcflag_t(ICRNL);    // Enter reads as 13, as on the original
+    t.c_iflag &= ~tcflag_t(ICRNL);    // Enter reads as 13, the code scripts compare with
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     tcsetattr(0, TCSANOW, &t);
@@ -202,6 +201,8 @@ size_t unread(std::string text) {
 
 }  // namespace
 
+ssize_t Host::read_input(void* buf, size_t n) { return wait_and_read(buf, n); }
+
 void kbd_init() {
     Keyboard& k = K();
     k.tty = isatty(0);
@@ -265,7 +266,7 @@ bool kbd_is_terminal() { return K().tty; }
 
 void kbd_before_child() {
     Keyboard& k = K();
-    if (k.tty || k.start == k.end || platform_hooks.read_input) return;
+    if (k.tty || k.start == k.end || !host().input_is_stdin()) return;
     // Give a file on standard input back the bytes read ahead, so that the
     // child reads on where the program stands; a pipe cannot take them back.
     if (lseek(0, -off_t(k.end - k.start), SEEK_CUR) >= 0) {
@@ -366,7 +367,7 @@ int kbd_read_key() {
             result = 0;
             break;
         }
-        result = (c == 127) ? 8 : c;      // Backspace reads as 8, as on the original
+        result = (c == 127) ? 8 : c;      // Backspace reads as 8, the code scripts compare with
         break;
     }
     k.wake_on_resize = false;

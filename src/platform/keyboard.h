@@ -3,8 +3,8 @@
 // Key reads and line reads share one buffered stream, so input keeps its
 // order. Standard output is flushed before every read. When standard input is
 // a terminal, single-key reads use non-canonical mode without echo (the
-// terminal is put back at once) and special keys arrive as on the original
-// console: a 0, then the key's scan code on the next read. Line reads use the
+// terminal is put back at once) and a special key arrives as two reads: a 0,
+// then the key's scan code, the form scripts test for arrows and page keys. Line reads use the
 // terminal's canonical mode, except at the prompt (kbd_read_prompted), where
 // the line editor reads the line when standard input and output are the
 // console's terminal.

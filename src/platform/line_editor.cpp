@@ -50,7 +50,7 @@ struct Search {
     std::vector<std::string> lines;  // the history, newest first
     size_t at = 0;                   // the line shown
     bool failed = false;
-    std::string original;            // the line as it was before the search
+    std::string before_search;           // the line as it was before the search
     std::string prompt;              // what the prompt shows meanwhile
 };
 
@@ -254,7 +254,7 @@ unsigned char search(EditLine* el, int) {
     if (!S.on) {
         S = Search{true, 0, "", S.last, {}, 0, false, {}, {}};
         const LineInfo* li = el_line(el);
-        S.original.assign(li->buffer, li->lastchar);
+        S.before_search.assign(li->buffer, li->lastchar);
         HistEvent ev;
         for (int r = history(E.hist, &ev, H_FIRST); r != -1; r = history(E.hist, &ev, H_NEXT))
             S.lines.push_back(ev.str);
@@ -274,11 +274,11 @@ unsigned char search(EditLine* el, int) {
         if (!S.pattern.empty()) S.pattern.pop_back();
         S.failed = false;
         if (S.pattern.empty())
-            set_line(el, S.original);
+            set_line(el, S.before_search);
         else
             find_from(el, 0);
     } else if (k == 7) {   // Ctrl-G: back to the line as it was
-        end_search(el, S.original);
+        end_search(el, S.before_search);
         return CC_REDISPLAY;
     } else if (k >= 32) {
         char mb[MB_LEN_MAX];

@@ -49,8 +49,8 @@ Stream* stream_into_memory(Stream* s, size_t bound, bool* too_big) {
     *too_big = false;
     MemFile m;
     bool ok = memfile_open(&m, bound);
-    // The raw bytes (the copy is read back in text mode, as the original
-    // was), straight from the descriptor: the stream has read nothing yet.
+    // The raw bytes (the copy is read back in text mode, as a document file
+    // is), straight from the descriptor: the stream has read nothing yet.
     // A signal other than Ctrl-C (a resize, Ctrl-Z and fg) does not stop it.
     char buf[65536];
     while (ok) {

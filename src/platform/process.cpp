@@ -16,7 +16,7 @@
 
 #include "platform/arena.h"
 #include "platform/console.h"
-#include "platform/hooks.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
 
 volatile sig_atomic_t interrupt_pending = 0;
@@ -119,19 +119,7 @@ int wait_child(pid_t pid) {
 int spawn(const char* const argv[]) {
     console_suspend();
     kbd_before_child();
-    if (platform_hooks.run_child) {
-        int rc = platform_hooks.run_child(argv);
-        console_resume();
-        return rc;
-    }
-    pid_t pid = fork();
-    if (pid == 0) {
-        signal(SIGINT, SIG_DFL);
-        signal(SIGQUIT, SIG_DFL);
-        execvp(argv[0], const_cast<char* const*>(argv));
-        _exit(127);
-    }
-    int rc = pid < 0 ? -1 : wait_child(pid);
+    int rc = host().run_child(argv);
     console_resume();
     return rc;
 }
@@ -249,8 +237,23 @@ bool installed_examples_dir(char* out, size_t cap) {
     return stat(out, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+int Host::run_child(const char* const argv[]) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGINT, SIG_DFL);
+        signal(SIGQUIT, SIG_DFL);
+        execvp(argv[0], const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    return pid < 0 ? -1 : wait_child(pid);
+}
+
 void vw_exit(int status) {
-    if (platform_hooks.exit) platform_hooks.exit(status);
+    host().end(status);
+    std::abort();   // a host's end must not return
+}
+
+void Host::end(int status) {
     console_shutdown();
     // Output that was lost is no success.
     std::exit(status == 0 && console_output_failed() ? 1 : status);

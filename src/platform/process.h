@@ -50,8 +50,8 @@ bool resize_noted();
 bool installed_examples_dir(char* out, size_t cap);
 
 /**
- * Flushes and restores the terminal, then ends the process with status;
- * platform_hooks.exit takes the end when a harness has set it.
+ * The end of the program with status, through the current host (host.h):
+ * the program's flushes and restores the terminal, then ends the process.
  */
 [[noreturn]] void vw_exit(int status);
 

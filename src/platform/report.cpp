@@ -7,7 +7,7 @@
 
 #include "platform/console.h"
 #include "platform/fdio.h"
-#include "platform/hooks.h"
+#include "platform/host.h"
 #include "platform/screen.h"
 
 namespace {
@@ -23,11 +23,9 @@ bool stderr_is_console() {
 
 }  // namespace
 
-void report_line(const char* text) {
-    if (platform_hooks.report) {
-        platform_hooks.report(text);
-        return;
-    }
+void report_line(const char* text) { host().report(text); }
+
+void Host::report(const char* text) {
     if (stderr_is_console()) {
         Screen& s = console_screen();
         bool bold = s.bold;

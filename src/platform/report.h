@@ -11,6 +11,6 @@
  * Writes text and a line end to standard error: through the screen model
  * (on a line of its own, in normal intensity) when standard error is the
  * console's terminal, else as it is, after the console's pending output.
- * platform_hooks.report takes the line instead when a harness has set it.
+ * Goes through the current host (host.h), which a harness may replace.
  */
 void report_line(const char* text);

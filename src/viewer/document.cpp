@@ -10,12 +10,13 @@
 #include <sys/stat.h>
 
 #include "core/dict.h"
+#include "core/inner.h"
 #include "core/where.h"
-#include "core/state.h"
+#include "core/machine.h"
 #include "platform/console.h"
 #include "platform/fdio.h"
 #include "platform/files.h"
-#include "platform/hooks.h"
+#include "platform/host.h"
 #include "platform/memfile.h"
 #include "platform/process.h"
 #include "viewer/viewer.h"
@@ -35,7 +36,7 @@ namespace {
 Stream* open_page(const char* name) {
     char path[4096];
     if (!find_file(name, path, sizeof path)) page_error(name, std::strerror(ENOENT));
-    if (platform_hooks.may_open && !platform_hooks.may_open(path, "r"))
+    if (!host().may_open(path, "r"))
         page_error(name, std::strerror(EACCES));
     struct stat st {};
     if (::stat(path, &st) == 0 && S_ISDIR(st.st_mode)) page_error(name, std::strerror(EISDIR));
@@ -75,7 +76,7 @@ bool wants_html() {
     Addr e = find_entry(hook, int(sizeof hook - 1), &flag);
     if (!e) return false;
     int32_t depth = vm.SP;
-    run_entry(e);
+    call_word(e);
     vm.ABORT = 0;
     return vm.SP > depth && popsp() != 0;
 }

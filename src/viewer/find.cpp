@@ -7,10 +7,10 @@
 // string in bold.
 #include <cstring>
 
-#include "core/engine.h"
-#include "core/outer.h"
+#include "core/input.h"
+#include "core/machine.h"
 #include "core/routines.h"
-#include "core/state.h"
+#include "core/slots.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"

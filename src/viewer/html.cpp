@@ -34,7 +34,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "core/state.h"
+#include "core/machine.h"
 #include "platform/memfile.h"
 #include "viewer/viewer.h"
 

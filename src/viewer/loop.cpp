@@ -5,11 +5,9 @@
 
 #include "core/app_words.h"
 #include "core/dict.h"
-#include "core/engine.h"
 #include "core/inner.h"
-#include "core/outer.h"
+#include "core/machine.h"
 #include "core/routines.h"
-#include "core/state.h"
 #include "core/where.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -76,18 +74,11 @@ void fresh_marks() {
 
 }  // namespace
 
-void run_entry(Addr e) {
-    Addr ip = vm.IP;
-    vm.IP = 0;
-    run_word(e);
-    vm.IP = ip;
-}
-
 void exec_cmd(const char* cmd) {
     clear_quit();
     name_to_pad(cmd);
     note_word(cmd, unsigned(std::strlen(cmd)));
-    if (Addr e = find_app_entry(cmd, int(std::strlen(cmd)))) run_entry(e);
+    if (Addr e = find_app_entry(cmd, int(std::strlen(cmd)))) call_word(e);
     report_noted();
     vm.ABORT = 0;
 }

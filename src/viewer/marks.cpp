@@ -7,7 +7,7 @@
 // Mark k is entry k of file_ptrs; curr_mark counts the marks met.
 #include <cstdio>
 
-#include "core/state.h"
+#include "core/machine.h"
 #include "core/where.h"
 #include "platform/console.h"
 #include "platform/files.h"

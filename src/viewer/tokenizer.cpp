@@ -12,9 +12,9 @@
 
 #include "core/dict.h"
 #include "core/dict_index.h"
-#include "core/outer.h"
+#include "core/inner.h"
+#include "core/machine.h"
 #include "core/routines.h"
-#include "core/state.h"
 #include "core/where.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -64,7 +64,7 @@ void field_load() {
 // dictionary's index depends on: the text written since the last note is
 // noted before anything is looked up (not per character).
 void note_field() {
-    if (V.field > V.field_noted) index_note_write(V.field_noted, V.field - V.field_noted);
+    if (V.field > V.field_noted) note_write(V.field_noted, V.field - V.field_noted);
     V.field_noted = V.field;
 }
 
@@ -77,7 +77,7 @@ void field_save() {
 // word): the field cursor is stored for the script to see and read back.
 void run_in_field(Addr e) {
     field_save();
-    run_entry(e);
+    call_word(e);
     field_load();
 }
 
@@ -212,7 +212,7 @@ void close_attrib(uint32_t tag_len, const char* value) {
     if (len > end - buf - 1) len = end - buf - 1;
     std::memmove(ptr(buf), value, len);
     stb(buf + len, 0);
-    index_note_write(buf, len + 1);
+    note_write(buf, len + 1);
 }
 
 // A tag that closed while an attribute name was being collected: a name

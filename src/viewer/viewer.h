@@ -57,8 +57,6 @@ void sviewer();
 void sgml_file();
 /** Runs the application's word named cmd, if there is one (a built-in is none); clears ABORT afterwards. */
 void exec_cmd(const char* cmd);
-/** Runs entry e as execute does, with no list around it. */
-void run_entry(Addr e);
 
 // ---- document.cpp ------------------------------------------------------------------
 

@@ -4,8 +4,8 @@
 // c_type, the default behind the word "type", writes to the direct console.
 #include <cstring>
 
-#include "core/outer.h"
-#include "core/state.h"
+#include "core/input.h"
+#include "core/machine.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "words/words.h"

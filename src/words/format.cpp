@@ -5,7 +5,7 @@
 // next free byte. Bytes 1 to 80 hold it, so pad's start (the parsed word's
 // count byte) and anything before pad are never written: once 80 characters
 // are in place further characters are dropped.
-#include "core/state.h"
+#include "core/machine.h"
 #include "platform/console.h"
 #include "words/words.h"
 

@@ -6,7 +6,7 @@
 // zero; a zero divisor is reported ("Divide by zero!", ABORT_FLAG raised,
 // both operands consumed, no abort) by every word that divides.
 #include "core/hot.h"
-#include "core/state.h"
+#include "core/machine.h"
 #include "core/where.h"
 #include "platform/console.h"
 #include "words/words.h"
@@ -15,12 +15,7 @@ namespace {
 
 using hot::wrap;
 
-// ( a b -- f(a, b) ) and ( a -- f(a) ), as the hot words do them.
-template <typename F>
-inline void binary_op(F f) {
-    hot::binary(vm_regs(), f);
-}
-
+// ( a -- f(a) ), as the hot words do it.
 template <typename F>
 inline void unary_op(F f) {
     hot::unary(vm_regs(), f);
@@ -51,7 +46,7 @@ int32_t product(int32_t a, int32_t b) { return wrap(uint32_t(a) * uint32_t(b)); 
 
 // ---- arithmetic ---------------------------------------------------------------------
 
-// + - * 1+ 1- 2+ 2-, the comparisons but u< u>, and the logic words are in
+// + - * 1+ 1- 2+ 2-, max, min, the comparisons and the logic words are in
 // core/hot.h, where the inner interpreter runs them in line.
 void plus() { hot::plus(vm_regs()); }
 void minus() { hot::minus(vm_regs()); }
@@ -106,16 +101,16 @@ void two_minus() { hot::two_minus(vm_regs()); }
 void two_slash() { unary_op([](int32_t a) { return a / 2; }); }
 void abs_() { unary_op([](int32_t a) { return a < 0 ? wrap(0u - uint32_t(a)) : a; }); }
 void negate() { unary_op([](int32_t a) { return wrap(0u - uint32_t(a)); }); }
-void max_() { binary_op([](int32_t a, int32_t b) { return a > b ? a : b; }); }
-void min_() { binary_op([](int32_t a, int32_t b) { return a < b ? a : b; }); }
+void max_() { hot::max_(vm_regs()); }
+void min_() { hot::min_(vm_regs()); }
 
 // ---- comparisons: 1 for true, 0 for false -------------------------------------------
 
 void less() { hot::less(vm_regs()); }
 void greater() { hot::greater(vm_regs()); }
 void equal() { hot::equal(vm_regs()); }
-void u_less() { binary_op([](int32_t a, int32_t b) { return int32_t(uint32_t(a) < uint32_t(b)); }); }
-void u_greater() { binary_op([](int32_t a, int32_t b) { return int32_t(uint32_t(a) > uint32_t(b)); }); }
+void u_less() { hot::u_less(vm_regs()); }
+void u_greater() { hot::u_greater(vm_regs()); }
 void zero_less() { hot::zero_less(vm_regs()); }
 void zero_greater() { hot::zero_greater(vm_regs()); }
 void zero_equal() { hot::zero_equal(vm_regs()); }

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/hot.h"
-#include "core/state.h"
+#include "core/machine.h"
 #include "words/words.h"
 
 // @ ! +! c@ c! are in core/hot.h, where the inner interpreter runs them in line.
@@ -34,7 +34,8 @@ bool move_operands(Addr* from, Addr* to, uint32_t* n) {
 }  // namespace
 
 // One byte at a time, ascending: a destination just above the source
-// repeats the source's first bytes through the area, as it always has.
+// repeats the source's first bytes through the area, which scripts use to
+// fill an area with a pattern.
 void cmove() {
     Addr from, to;
     uint32_t n;

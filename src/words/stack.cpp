@@ -2,10 +2,10 @@
 #include <cstring>
 
 #include "core/hot.h"
-#include "core/state.h"
+#include "core/machine.h"
 #include "words/words.h"
 
-// dup, ?dup, swap, over and rot are in core/hot.h, where the inner
+// dup, ?dup, swap, over, rot and 2dup are in core/hot.h, where the inner
 // interpreter runs them in line.
 void dup_() { hot::dup(vm_regs()); }
 void query_dup() { hot::query_dup(vm_regs()); }
@@ -13,10 +13,7 @@ void swap() { hot::swap(vm_regs()); }
 void over() { hot::over(vm_regs()); }
 void rot() { hot::rot(vm_regs()); }
 
-void two_dup() {
-    over();
-    over();
-}
+void two_dup() { hot::two_dup(vm_regs()); }
 
 void minus_rot() { hot::by_pops<3>(vm_regs(), {2, 0, 1}); }
 

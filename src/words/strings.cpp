@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/state.h"
+#include "core/machine.h"
 #include "words/words.h"
 
 namespace {

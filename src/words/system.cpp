@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "core/outer.h"
-#include "core/state.h"
+#include "core/machine.h"
 #include "platform/console.h"
 #include "words/words.h"
 

@@ -48,13 +48,18 @@ TEST(FullStack, WordsAreStillFoundWith63And64CellsOnTheStack) {
 }
 
 TEST(Interrupt, CtrlCStopsARunningLoopAndTheNextLineRuns) {
-    Launch run;
-    run.input = ": f begin 0 until ;\n: g f ;\n3 g 4\n1 .s\n";
-    run.signal_after_ms = 1500;   // well after start-up, even on a slow machine
-    RunResult r = run_vweaver(run);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("V-Weaver> Interrupted\nAborted\n\n\nV-Weaver> 1 \n"), std::string::npos)
-        << r.out;
+    // A loop, and a recursion of 2^60 calls without one (only calls and
+    // forward branches).
+    for (const char* words : {": f begin 0 until ;\n: g f ;\n3 g 4\n",
+                              ": f dup if 1- dup f f else drop then ;\n60 f 4\n"}) {
+        Launch run;
+        run.input = std::string(words) + "1 .s\n";
+        run.signal_after_ms = 1500;   // well after start-up, even on a slow machine
+        RunResult r = run_vweaver(run);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find("V-Weaver> Interrupted\nAborted\n\n\nV-Weaver> 1 \n"), std::string::npos)
+            << r.out;
+    }
 }
 
 TEST(Output, EndlessOutputIsWrittenAsItComes) {

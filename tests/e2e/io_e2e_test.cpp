@@ -146,7 +146,7 @@ const char* const kApp =
     ": long-definition-name-to-push-past-seventy-characters seven seven seven seven seven ;\n"
     "long-definition-name-to-push-past-seventy-characters .s ascii ( ascii \" .s\n";
 
-TEST(SealedStartup, SealedCopyPrintsWhatTheOriginalPrints) {
+TEST(SealedStartup, SealedCopyPrintsWhatTheReadableScriptPrints) {
     RunResult plain = start("app", {{"app.app", kApp}});
     ASSERT_EQ(plain.status, 0);
     EXPECT_NE(plain.out.find("Hello,   sealed  world"), std::string::npos) << plain.out;

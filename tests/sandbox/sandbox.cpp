@@ -1,6 +1,6 @@
 // sandbox.cpp - the engine inside this process; see sandbox.h.
 //
-// The end of the program arrives through platform_hooks.exit, which throws
+// The end of the program arrives through the sandbox host's end, which throws
 // Stop; the engine itself throws and catches nothing, so the throw unwinds
 // its frames back to run(), and the engine reset that starts the next run
 // closes whatever the unwound frames left open.
@@ -12,12 +12,14 @@
 
 #include "core/dict.h"
 #include "core/engine.h"
+#include "core/input.h"
 #include "core/outer.h"
+#include "core/parser.h"
 #include "core/routines.h"
-#include "core/state.h"
+#include "core/machine.h"
 #include "platform/arena.h"
 #include "platform/console.h"
-#include "platform/hooks.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
 #include "subsystems.h"
@@ -34,21 +36,8 @@ std::string keyboard;          // this run's keyboard input
 size_t keyboard_at = 0;
 volatile sig_atomic_t budget_over = 0;
 
-[[noreturn]] void stop(int status) { throw Stop{status}; }
-
-ssize_t read_keyboard(void* buf, size_t n) {
-    if (budget_over) return 0;
-    size_t left = keyboard.size() - keyboard_at;
-    if (n > left) n = left;
-    std::memcpy(buf, keyboard.data() + keyboard_at, n);
-    keyboard_at += n;
-    return ssize_t(n);
-}
-
-int no_child(const char* const[]) { return 0; }
-
 // Only names that stay inside the current directory.
-bool inside(const char* path, const char*) {
+bool inside(const char* path) {
     if (path[0] == '/') return false;
     for (const char* p = path; *p;) {
         const char* end = std::strchr(p, '/');
@@ -62,7 +51,28 @@ bool inside(const char* path, const char*) {
 
 // The error reports of the run under way.
 std::string reports;
-void take_report(const char* line) { reports += std::string(line) + "\n"; }
+
+// The outside world of a run: the keyboard's bytes from memory, the end
+// thrown back to drive(), no child process, files fenced when asked, the
+// reports kept.
+class SandboxHost : public Host {
+public:
+    [[noreturn]] void end(int status) override { throw Stop{status}; }
+    ssize_t read_input(void* buf, size_t n) override {
+        if (budget_over) return 0;
+        size_t left = keyboard.size() - keyboard_at;
+        if (n > left) n = left;
+        std::memcpy(buf, keyboard.data() + keyboard_at, n);
+        keyboard_at += n;
+        return ssize_t(n);
+    }
+    bool input_is_stdin() const override { return false; }
+    int run_child(const char* const[]) override { return 0; }
+    bool may_open(const char* path, const char*) override { return !opts.fence_files || inside(path); }
+    void report(const char* line) override { reports += std::string(line) + "\n"; }
+};
+
+SandboxHost sandbox_host;
 
 void on_budget(int) {
     budget_over = 1;
@@ -82,21 +92,17 @@ void arm_budget(bool on) {
     setitimer(ITIMER_VIRTUAL, &t, nullptr);
 }
 
-// Runs fn until the program returns or ends, with the hooks in place only
-// meanwhile: other tests in the same process meet the platform as it is.
+// Runs fn until the program returns or ends, with the sandbox host current
+// only meanwhile: other tests in the same process meet the program's host.
 template <typename Fn>
 Result drive(const std::string& input, Fn fn) {
     keyboard = input;
     keyboard_at = 0;
     budget_over = 0;
     Result r;
-    PlatformHooks outside = platform_hooks;
-    platform_hooks.exit = stop;
-    platform_hooks.read_input = read_keyboard;
-    platform_hooks.run_child = no_child;
-    platform_hooks.report = take_report;
+    Host& outside = host();
+    host_set(&sandbox_host);
     reports.clear();
-    if (opts.fence_files) platform_hooks.may_open = inside;
     if (opts.budget_ms > 0) arm_budget(true);
     try {
         fn();
@@ -105,7 +111,7 @@ Result drive(const std::string& input, Fn fn) {
         r.status = s.status;
     }
     if (opts.budget_ms > 0) arm_budget(false);
-    platform_hooks = outside;
+    host_set(&outside);
     r.interrupted = budget_over;
     console_flush();
     r.out = console_capture_take();

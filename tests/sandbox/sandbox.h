@@ -2,8 +2,8 @@
 // world fenced off, for the allocation-failure tests and the fuzz targets.
 //
 // A run is what `vweaver NAME` does: engine reset, cold start, start-up
-// script, the keyboard until its end. The platform hooks take the outside
-// world's place: keyboard bytes come from memory, the end of the program
+// script, the keyboard until its end. The sandbox's host (platform/host.h)
+// takes the outside world's place: keyboard bytes come from memory, the end of the program
 // comes back here, no child process runs, and (when fenced) files open only
 // inside the current directory. A run that does not end in its time budget
 // is interrupted as Ctrl-C would, again after every further millisecond,
@@ -22,7 +22,7 @@ struct Options {
 
 /**
  * Installs the subsystems and notes the options; call once per process.
- * The platform hooks are filled only while a run goes on.
+ * The sandbox's host is current only while a run goes on.
  */
 void setup(const Options& options);
 

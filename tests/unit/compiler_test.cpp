@@ -7,7 +7,7 @@
 
 #include "compiler/compiler.h"
 #include "core/dict.h"
-#include "core/state.h"
+#include "core/machine.h"
 #include "unit/support.h"
 
 namespace {

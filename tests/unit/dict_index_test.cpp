@@ -9,8 +9,10 @@
 
 #include "core/dict.h"
 #include "core/dict_index.h"
+#include "core/input.h"
 #include "core/outer.h"
-#include "core/state.h"
+#include "core/parser.h"
+#include "core/machine.h"
 #include "unit/support.h"
 
 namespace {

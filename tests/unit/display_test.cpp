@@ -8,7 +8,7 @@
 
 #include "core/codes.h"
 #include "core/engine.h"
-#include "core/state.h"
+#include "core/machine.h"
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "unit/support.h"

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "core/engine.h"
+#include "core/input.h"
 #include "core/outer.h"
+#include "core/parser.h"
 #include "platform/console.h"
 #include "subsystems.h"
 #include "unit/support.h"

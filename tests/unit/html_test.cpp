@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "core/state.h"
+#include "core/machine.h"
 #include "platform/files.h"
 #include "platform/memfile.h"
 #include "unit/support.h"

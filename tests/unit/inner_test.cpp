@@ -3,11 +3,14 @@
 // without native recursion.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "core/codes.h"
+#include "core/dict.h"
 #include "core/inner.h"
-#include "core/state.h"
+#include "core/quick.h"
+#include "core/machine.h"
 #include "unit/support.h"
 
 namespace {
@@ -28,11 +31,11 @@ void PrintTo(const Outcome& o, std::ostream* os) {
     *os << " abort_flag " << o.abort_flag << " nest " << o.nest << " unwind " << o.unwind;
 }
 
-Outcome run_fresh(const std::string& script, bool in_line) {
+Outcome run_fresh(const std::vector<std::string>& lines, InnerMode mode) {
     boot_machine();
-    inner_run_inline(in_line);
-    interpret(script);
-    inner_run_inline(true);
+    inner_set_mode(mode);
+    for (const std::string& line : lines) interpret(line);
+    inner_set_mode(InnerMode::decoded);
     Outcome o{take_output(), stack(), {}, vm.ABORT_FLAG, vm.nest, vm.unwind};
     for (int32_t i = 0; i < vm.RS; ++i) o.rstack.push_back(ld(rs_slot(i)));
     vm.unwind = 0;
@@ -47,12 +50,13 @@ void PrintTo(const Script& s, std::ostream* os) { *os << s.text; }
 
 class InLineWords : public ::testing::TestWithParam<Script> {};
 
-// Each script runs once with the words of hot.h in line and once with every
-// word through the routine table; the two must agree in everything.
+// Each script runs from decoded lists, plainly with the words of hot.h in
+// line, and plainly with every word through the routine table; the three
+// must agree in everything.
 TEST_P(InLineWords, RunAsTheirRoutinesDo) {
-    Outcome in_line = run_fresh(GetParam().text, true);
-    Outcome routines = run_fresh(GetParam().text, false);
-    EXPECT_EQ(in_line, routines);
+    Outcome routines = run_fresh({GetParam().text}, InnerMode::routines);
+    EXPECT_EQ(run_fresh({GetParam().text}, InnerMode::in_line), routines);
+    EXPECT_EQ(run_fresh({GetParam().text}, InnerMode::decoded), routines);
 }
 
 const Script scripts[] = {
@@ -120,10 +124,152 @@ const Script scripts[] = {
     {": r ['] r execute ; r"},
     // a code number that no routine has
     {": t 1 ; 12345 ' t ! : u t 5 ; u"},
+    // lists and code fields rewritten while they run, by a store in the list
+    // itself, by a word it calls, and under a caller waiting for a return
+    {": one 1 ; : two 2 ; variable l : t ['] two l @ 32 + ! one one ; ' t 4 + @ l ! t"},
+    {": one 1 ; : two 2 ; variable l : p ['] two l @ 4 + ! ; : t p one ; ' t 4 + @ l ! t"},
+    {": one 1 ; : two 2 ; variable l : p ['] two l @ 8 + ! ; : t one p one ; ' t 4 + @ l ! t"},
+    {": u 1 ; : p 3 ['] u ! ; : t u p u ; t"},
+    // ... and between runs: a callee's list, a literal inside a sequence
+    // decoded as one instruction, a branch's offset (to a cell inside it)
+    {": a 1 ; : b 2 ; : t a ; t ' b 4 + @ ' a 4 + ! t"},
+    {": t dup 1 > if 5 then ; -1 t ' t 4 + @ 8 + -5 swap ! -1 t"},
+    {": t 0 if 2 else 3 then ; t 2 ' t 4 + @ 8 + ! t"},
+    // lists forgotten and their blocks made again
+    {": a 1 ; : t a ; t forget t forget a : b 2 ; : u b ; u"},
+    // a list rewritten on every pass of a loop that calls it
+    {": one 1 ; variable l : u 2 ; ' u 4 + @ l ! : t 5000 0 do ['] one l @ ! u drop loop u ; t"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Inner, InLineWords, ::testing::ValuesIn(scripts),
                          CaseNamedBy<&Script::text>());
+
+// ---- every instruction of decoded code, at the edges of both stacks ------------------
+
+// An instruction of decoded code and the words it stands for.
+struct Instruction {
+    const char* name;
+    std::vector<QuickOp> words;
+};
+
+void PrintTo(const Instruction& i, std::ostream* os) { *os << i.name; }
+
+const Instruction instructions[] = {
+#define ONE(name) {#name, {Q_##name}},
+#define ONE_BODY(code, name) ONE(name)
+#define SUPER(name, words) {#name, {QUICK_EACH(QUICK_OP_OF, words)}},
+    QUICK_WORDS(ONE) QUICK_SIMPLE(ONE_BODY) QUICK_STORES(ONE_BODY) QUICK_SUPER(SUPER)
+#undef ONE
+#undef ONE_BODY
+#undef SUPER
+};
+
+// The source text of a word: v is a variable, c a constant holding v's address.
+std::string word_text(QuickOp op) {
+    uint32_t code = 0;
+    switch (op) {
+    case Q_lit: return "[ v ] literal";
+    case Q_variable: return "v";
+    case Q_constant: return "c";
+#define CODE_OF(c, name) \
+    case Q_##name:       \
+        code = c;        \
+        break;
+        QUICK_SIMPLE(CODE_OF) QUICK_STORES(CODE_OF)
+#undef CODE_OF
+    default: return "?";
+    }
+    for (Addr e = vm.DP; e && ld(e + LFA); e = Addr(ld(e + LFA))) {
+        char name[64];
+        if (uint32_t(ld(e + CFA)) == code) return entry_name(e, name, sizeof name);
+    }
+    return "?";
+}
+
+// A definition body whose list holds the words in a row: a branch at the
+// end becomes the control structure that compiles to it.
+std::string body_of(const std::vector<QuickOp>& words) {
+    std::string text;
+    for (size_t k = 0; k + 1 < words.size(); ++k) text += word_text(words[k]) + " ";
+    switch (words.back()) {
+    case Q_zero_bran: return text + "if 5 then";
+    case Q_branch: return "1 if " + text + "else 6 then";
+    case Q_do_loop: return "3 0 do " + text + "loop";
+    case Q_plus_loop: return "3 0 do " + text + "+loop";
+    default: return text + word_text(words.back());
+    }
+}
+
+bool has_any(const std::vector<QuickOp>& words, std::initializer_list<QuickOp> ops) {
+    for (QuickOp op : words)
+        for (QuickOp o : ops)
+            if (op == o) return true;
+    return false;
+}
+
+std::string cells(int n, const char* each) {
+    std::string text;
+    for (int k = 0; k < n; ++k) text += each;
+    return text;
+}
+
+class EveryInstruction : public ::testing::TestWithParam<Instruction> {};
+
+// Decoded code checks an instruction's stack needs once and runs its words
+// without their own checks: at every depth where one of them would find a
+// stack empty or full, it must still do exactly what plain code does.
+TEST_P(EveryInstruction, RunsAsPlainCodeAtTheEdgesOfTheStacks) {
+    const std::vector<QuickOp>& words = GetParam().words;
+    boot_machine();
+    // Each body with the depths of both stacks to run it at: up to full, but
+    // with room for the arguments and frames of loops, which a full stack
+    // would corrupt into loops that do not end.
+    struct Run {
+        std::string body;
+        std::vector<int> rs, sp;
+    };
+    std::vector<int> all = {0, 1, 2, 3, 62, 63, 64}, room = {0, 1, 2, 3, 61, 62};
+    std::string body = body_of(words);
+    std::vector<Run> runs;
+    if (has_any(words, {Q_do_loop, Q_plus_loop}))
+        runs.push_back({body, {0, 28, 30}, room});
+    else if (has_any(words, {Q_i, Q_j, Q_to_r, Q_r_from, Q_r_fetch}))
+        runs.push_back({body, {0, 27, 31, 32}, all});
+    else
+        runs.push_back({body, {0}, all});
+    // Indices inside loops too (words that move cells to or from the return
+    // stack would take the frames away).
+    if (has_any(words, {Q_i, Q_j}) && !has_any(words, {Q_to_r, Q_r_from}))
+        runs.push_back({"2 0 do 2 0 do " + body + " loop loop", {0, 26, 28}, room});
+    for (const Run& run : runs) {
+        for (int rs : run.rs) {
+            for (int sp : run.sp) {
+                std::vector<std::string> lines = {"variable v v constant c : t " + run.body + " ;",
+                                                  cells(rs, "9 >r "), cells(sp, "5 ") + "t"};
+                EXPECT_EQ(run_fresh(lines, InnerMode::decoded), run_fresh(lines, InnerMode::in_line))
+                    << run.body << " with " << sp << " cells and " << rs << " on the return stack";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Decoded, EveryInstruction, ::testing::ValuesIn(instructions),
+                         CaseNamedBy<&Instruction::name>());
+
+#ifdef VW_CHECKING
+// The checking builds stop at decoded code out of step with its list: a
+// write into a list that the write barrier was not told of.
+TEST(CheckingBuild, StopsAtADecodedListOutOfStepWithItsList) {
+    EXPECT_DEATH(
+        {
+            boot_machine();
+            interpret(": one 1 ; : two 2 ; : t one ; t");
+            st(Addr(ld(entry_of("t") + PFA)), int32_t(entry_of("two")));   // unnoted
+            interpret("t");
+        },
+        "decoded code out of step");
+}
+#endif
 
 class InnerTest : public MachineTest {};
 
@@ -146,13 +292,10 @@ TEST_F(InnerTest, NestedCallsLeaveIpAndTheNestingCountAsTheyFoundThem) {
 
 TEST_F(InnerTest, ListCellsAndCodeFieldsAreReadEachTimeTheyRun) {
     // A script patches a list and a code field between runs: the loop runs
-    // what is there now, never what it saw before.
+    // what is there now, never what it decoded before.
     interpret(": one 1 ; : two 2 ; : t one ; t");
-    Addr list = Addr(ld(entry_of("t") + PFA));
-    st(list, int32_t(entry_of("two")));
-    interpret("t");
-    st(entry_of("two") + CFA, C_do_constant);   // two is now a constant: its PFA, the list
-    interpret("t");
+    interpret("' two ' t 4 + @ ! t");   // t's list now holds two
+    interpret("3 ' two ! t");           // two is now a constant (code 3): its PFA, the list
     EXPECT_EQ(stack(), (Cells{1, 2, int32_t(ld(entry_of("two") + PFA))}));
 }
 

@@ -11,8 +11,10 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "core/input.h"
 #include "core/outer.h"
-#include "core/state.h"
+#include "core/parser.h"
+#include "core/machine.h"
 #include "io/io.h"
 #include "unit/support.h"
 

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "core/dict.h"
+#include "core/input.h"
 #include "core/outer.h"
-#include "core/state.h"
+#include "core/parser.h"
+#include "core/machine.h"
 #include "unit/support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "core/dict.h"
 #include "core/registry.h"
-#include "core/state.h"
+#include "core/machine.h"
 #include "unit/support.h"
 
 namespace {

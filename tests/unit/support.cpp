@@ -12,8 +12,10 @@
 
 #include "core/dict.h"
 #include "core/engine.h"
+#include "core/input.h"
 #include "core/outer.h"
-#include "core/state.h"
+#include "core/parser.h"
+#include "core/machine.h"
 #include "platform/console.h"
 #include "subsystems.h"
 

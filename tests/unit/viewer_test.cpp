@@ -8,7 +8,7 @@
 
 #include "core/dict_index.h"
 #include "core/engine.h"
-#include "core/state.h"
+#include "core/machine.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "unit/support.h"

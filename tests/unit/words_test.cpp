@@ -8,8 +8,10 @@
 #include <string>
 
 #include "core/codes.h"
+#include "core/input.h"
 #include "core/outer.h"
-#include "core/state.h"
+#include "core/parser.h"
+#include "core/machine.h"
 #include "platform/console.h"
 #include "unit/support.h"
 #include "words/words.h"

@@ -1,14 +1,15 @@
-// state.cpp - the machine record and the stack operations.
-#include "core/state.h"
+// machine.cpp - the machine record, the stack reports, the abort and the
+// address checks.
+#include "core/machine.h"
 
 #include <cstdio>
 
-#include "core/outer.h"
 #include "core/where.h"
 #include "platform/console.h"
 #include "platform/process.h"
 
 Machine vm;
+bool checking = false;
 
 int32_t stack_overflow(const char* message, int32_t cells) {
     error_msg(message);
@@ -27,6 +28,19 @@ void error_msg(const char* text) {
     note_error(text);
 }
 
+void abort_F() {
+    vm.ABORT_FLAG = 1;
+    vm.ABORT = 1;
+    error_msg("Aborted\n");
+}
+
+void bye() {
+    if (checking) return;   // a script being checked is read to its end
+    vm.QUIT = 1;
+    vm.ABORT_FLAG = 1;
+    vm.ABORT = 1;
+}
+
 bool address_fault() {
     error_msg("Address out of range");
     abort_F();
@@ -43,7 +57,11 @@ bool check_cstr(Addr s, uint32_t limit, uint32_t* len) {
 Addr heap_alloc_or_exit(uint32_t n, BlockKind kind, const char* who, const char* label,
                         const char* name) {
     Addr a = heap_alloc(n, kind);
-    if (a) return a;
+    if (a) {
+        // The block may reuse memory a cache depended on (a forgotten list).
+        note_write(a, n);
+        return a;
+    }
     out_printf("ERROR - %s:malloc() unable to allocate memory!\n", who);
     if (label) out_printf("%s: %s\n\n", label, name);
     // The program could not do what it was asked: no success.

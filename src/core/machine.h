@@ -1,4 +1,8 @@
-// state.h - the machine: registers, data area, the two stacks, error output.
+// machine.h - the machine: registers, data area, the two stacks, error
+// output, the abort and the end, the checks of script-given addresses.
+//
+// Core's lowest layer besides the code numbers, the write barrier and the
+// error places (where.h): every other module of core builds on it.
 //
 // Registers that a word exposes by address (BASE, IN, SPAN, the margins, the
 // field cursor, the vectors ...) and every buffer live in the arena's data
@@ -9,7 +13,7 @@
 #include <csignal>
 #include <cstdint>
 
-#include "core/dict_index.h"
+#include "core/barrier.h"
 #include "platform/arena.h"
 
 /** Data-area addresses. */
@@ -59,6 +63,15 @@ constexpr uint32_t ENTRY_SIZE = 16;
 constexpr Addr NF_LEN = 0, NF_IMMEDIATE = 2, NF_SMUDGE = 4, NF_NAME = 6;
 constexpr uint32_t NAMEFIELD_SIZE = 10;
 
+/** The name record of entry e. */
+inline Addr entry_nfa(Addr e) { return Addr(ld(e + NFA)); }
+/** The immediate field of name record nf (-1 for an immediate word). */
+inline int16_t nf_immediate(Addr nf) { return ld16(nf + NF_IMMEDIATE); }
+/** The smudge field of name record nf (1 hides the entry from lookups). */
+inline int16_t nf_smudge(Addr nf) { return ld16(nf + NF_SMUDGE); }
+/** True when a is the address of a dictionary entry. */
+inline bool is_entry(Addr a) { return heap_is_block(a, BlockKind::Entry); }
+
 /** Core's registers that live outside the arena (each subsystem keeps its own in its own record). */
 struct Machine {
     int32_t SP = 0;            // cells on the parameter stack
@@ -84,6 +97,15 @@ struct Machine {
 };
 
 extern Machine vm;
+
+/**
+ * True while an application's script is only checked (vweaver --check):
+ * the words that act on the world do nothing (sviewer shows no document,
+ * seal writes no file, bye ends nothing, so the script is read to its end);
+ * its host (platform/host.h) takes keys, commands and file writes. An engine reset
+ * keeps it.
+ */
+extern bool checking;
 
 /** Reasons for an unwind. */
 enum Unwind : int { UNWIND_NONE = 0, UNWIND_INTERRUPT = 1, UNWIND_DEPTH = 2 };
@@ -199,22 +221,26 @@ VW_INLINE int32_t poprs() { return rs_pop(vm.RS); }
 /** Address of return-stack slot i (0 = bottom). */
 inline Addr rs_slot(int32_t i) { return da::RSTACK + 4 * Addr(i); }
 
-// ---- errors ------------------------------------------------------------------
+// ---- errors, the abort and the end ------------------------------------------
 
-/** Writes text, a line feed and a carriage return on the console. */
+/** Writes text, a line feed and a carriage return on the console, and notes it (where.h). */
 void error_msg(const char* text);
+/** The abort, the word "abort" ( -- ): "Aborted" on the console; the stacks and the line are dropped. */
+void abort_F();
+/** The end, the word "bye" ( -- ): QUIT, ABORT and ABORT_FLAG raised, so the program or the viewer ends. */
+void bye();
 
 /** Reports "Address out of range" and aborts; returns false (check_addr's refusal). */
 [[gnu::cold, gnu::noinline]] bool address_fault();
 /**
  * Checks that n bytes at a script-given address lie inside the arena. When
  * they do not, reports "Address out of range" and aborts; returns false.
- * The words may write the range: the name index notes it (dict_index.h).
+ * The words may write the range: the write barrier notes it (barrier.h).
  */
 VW_INLINE bool check_addr(Addr a, uint32_t n) {
     if (!arena_valid(a, n)) [[unlikely]]
         return address_fault();
-    index_note_write(a, n);
+    note_write(a, n);
     return true;
 }
 /** check_addr for a word that only reads (@, c@): the same refusal, nothing noted. */

@@ -1,0 +1,426 @@
+// quick.cpp - decoding lists, linking calls, flushing on a marked write.
+#include "core/quick.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "core/barrier.h"
+#include "core/machine.h"
+
+QuickCache quick;
+
+namespace {
+
+// Code retired by flushes while loops run is kept until none runs. A script
+// that rewrites its own lists in a loop would pile it up: past this many
+// instructions, nothing is decoded until the loops have ended.
+constexpr size_t RETIRED_LIMIT = 1 << 16;
+
+struct Extra {
+    std::map<const Ins*, Decoded*> by_code;   // every decoded form alive, by its code's address
+    size_t retired_size = 0;                   // instructions in quick.retired
+    bool paused = false;                       // RETIRED_LIMIT reached
+    uint32_t checks = 0;                       // checking builds: quick_check calls
+};
+
+Extra& extra() {
+    static Extra x;
+    return x;
+}
+
+// A word of the list as the walk meets it.
+struct Word {
+    Addr at;       // its cell
+    QuickOp op;
+    int32_t a;
+    Addr b;
+    Addr target;   // a branch's target cell
+};
+
+bool is_branch(QuickOp op) {
+    return op == Q_zero_bran || op == Q_branch || op == Q_do_loop || op == Q_plus_loop;
+}
+
+// The words whose routines take the cell after them as their operand.
+bool takes_operand(uint32_t code) {
+    switch (code) {
+    case C_lit: case C_quote: case C_zero_bran: case C_branch: case C_do_loop:
+    case C_plus_loop: case C_dot_quote: case C_abort_quote: case C_do_compile:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The instruction of a word without an operand: an in-line word's own, or
+// the routine table's.
+QuickOp plain_op(uint32_t code) {
+    switch (code) {
+#define QUICK_CASE(c, body) \
+    case c:                 \
+        return Q_##body;
+        QUICK_SIMPLE(QUICK_CASE)
+        QUICK_STORES(QUICK_CASE)
+#undef QUICK_CASE
+    default:
+        return Q_other;
+    }
+}
+
+// The end (one past) of the heap block of the given kind that holds [a, a + n), or 0.
+Addr block_end(Addr a, uint32_t n, BlockKind kind) {
+    Addr start;
+    uint32_t size;
+    BlockKind k;
+    if (!heap_block_at(a, &start, &size, &k) || k != kind) return 0;
+    return uint64_t(a) + n <= uint64_t(start) + size ? start + size : 0;
+}
+
+class Walk {
+public:
+    // Marking, a walk also notes the cells it reads in the decoded form's
+    // record (checking builds); else it only reads.
+    Walk(Decoded* d, bool marking) : d_(d), marking_(marking) {}
+
+    // Reads the list at head into words, as the plain loop would meet them
+    // from head on; false when the list does not lie in a list block.
+    bool read(Addr head, std::vector<Word>& words) {
+        if (marking_) mark(head, 4);   // an allocation over it flushes even a list that runs plainly
+        Addr end = block_end(head, 4, BlockKind::List);
+        if (!end) return false;
+        for (Addr ip = head;; ip += 4) {
+            if (ip + 4 > end) return false;
+            Addr cell = Addr(cell_at(ip));
+            if (cell == 0) {
+                words.push_back({ip, Q_exit, 0, 0, 0});
+                return true;
+            }
+            Addr entry_end = block_end(cell, 4, BlockKind::Entry);
+            if (!entry_end) {   // no entry of the heap: its code field may change unnoted
+                words.push_back({ip, Q_to_plain, int32_t(ip), 0, 0});
+                continue;
+            }
+            uint32_t code = uint32_t(code_at(cell));
+            if (!takes_operand(code)) {
+                words.push_back(word(ip, cell, code, entry_end));
+                continue;
+            }
+            if (ip + 8 > end) {   // the operand lies beyond the block: run the rest plainly
+                words.push_back({ip, Q_to_plain, int32_t(ip), 0, 0});
+                return true;
+            }
+            words.push_back(operand_word(ip, cell, code, cell_at(ip + 4)));
+            ip += 4;
+        }
+    }
+
+private:
+    Decoded* d_;
+    bool marking_;
+
+    void mark(Addr a, uint32_t n) {
+        if (marking_) mark_bytes(a, n, MARK_CODE, quick.marked);
+    }
+
+    // A list cell.
+    int32_t cell_at(Addr a) {
+        mark(a, 4);
+#ifdef VW_CHECKING
+        if (marking_) d_->cells.push_back(ld(a));
+#endif
+        return ld(a);
+    }
+
+    // The code field of an entry the list names.
+    int32_t code_at(Addr a) {
+        mark(a, 4);
+#ifdef VW_CHECKING
+        if (marking_) d_->fields.push_back({a, ld(a)});
+#endif
+        return ld(a);
+    }
+
+    static Word word(Addr ip, Addr cell, uint32_t code, Addr entry_end) {
+        Word w{ip, plain_op(code), int32_t(cell), ip + 4, 0};
+        switch (code) {
+        case C_do_colon:
+            // An entry cut short before its PFA runs through the routine table.
+            if (cell + 8 <= entry_end) w.op = Q_call;
+            break;
+        case C_zero: case C_one: case C_two: case C_three:
+            w = {ip, Q_lit, int32_t(code - C_zero), 0, 0};
+            break;
+        case C_do_variable:
+            w.op = Q_variable;
+            break;
+        case C_do_constant: case C_do_allot:
+            w.op = Q_constant;
+            break;
+        default:
+            break;
+        }
+        return w;
+    }
+
+    static Word operand_word(Addr ip, Addr cell, uint32_t code, int32_t operand) {
+        // A branch counts cells from its operand cell, wrapping as the plain loop's IP does.
+        Addr target = ip + 4 + Addr(operand) * 4u;
+        switch (code) {
+        case C_lit: case C_quote: return {ip, Q_lit, operand, 0, 0};
+        case C_zero_bran: return {ip, Q_zero_bran, 0, 0, target};
+        case C_branch: return {ip, Q_branch, 0, 0, target};
+        case C_do_loop: return {ip, Q_do_loop, 0, 0, target};
+        case C_plus_loop: return {ip, Q_plus_loop, 0, 0, target};
+        default: return {ip, Q_other_operand, int32_t(cell), ip + 4, 0};
+        }
+    }
+};
+
+// A sequence of QUICK_SUPER: the instruction and its words' instructions.
+struct Super {
+    QuickOp op;
+    std::vector<QuickOp> words;
+};
+
+// The sequences by their first word's instruction, the longest first.
+using Supers = std::array<std::vector<Super>, Q_COUNT>;
+
+const Supers& supers() {
+    static const Supers table = [] {
+        Supers t;
+        for (Super s : std::initializer_list<Super>{
+#define QUICK_ROW(name, words) {Q_##name, {QUICK_EACH(QUICK_OP_OF, words)}},
+                 QUICK_SUPER(QUICK_ROW)
+#undef QUICK_ROW
+             })
+            t[s.words[0]].push_back(s);
+        for (auto& starting : t)
+            std::stable_sort(starting.begin(), starting.end(),
+                             [](const Super& a, const Super& b) { return a.words.size() > b.words.size(); });
+        return t;
+    }();
+    return table;
+}
+
+bool takes_arg(QuickOp op) { return op == Q_lit || op == Q_variable || op == Q_constant; }
+
+// The sequence that starts at words[i]; none when one of its later words is
+// a branch's target (a jump there must find an instruction of its own).
+const Super* super_at(const std::vector<Word>& words, const std::vector<bool>& target, size_t i) {
+    for (const Super& s : supers()[words[i].op]) {
+        size_t n = s.words.size();
+        if (i + n > words.size()) continue;
+        bool fits = true;
+        for (size_t k = 0; fits && k < n; ++k)
+            fits = words[i + k].op == s.words[k] && (k == 0 || !target[i + k]);
+        if (fits) return &s;
+    }
+    return nullptr;
+}
+
+// The index of the instruction that starts at cell ip, or -1.
+long word_at(const std::vector<Addr>& at, size_t words, Addr ip) {
+    auto end = at.begin() + long(words);
+    auto it = std::lower_bound(at.begin(), end, ip);
+    return it != end && *it == ip ? long(it - at.begin()) : -1;
+}
+
+// Lays the words out as instructions, sequences of QUICK_SUPER as one. A
+// branch to a cell where no word starts gets an instruction of its own
+// after the list's, which goes on plainly from there.
+void assemble(const std::vector<Word>& words, Decoded& d) {
+    size_t n = words.size();
+    std::vector<bool> target(n, false);
+    std::vector<Addr> cells(n);
+    for (size_t i = 0; i < n; ++i) cells[i] = words[i].at;
+    for (const Word& w : words) {
+        if (!is_branch(w.op)) continue;
+        long t = word_at(cells, n, w.target);
+        if (t >= 0) target[size_t(t)] = true;
+    }
+    std::vector<size_t> last;   // for each instruction, its last word
+    for (size_t i = 0; i < n;) {
+        const Super* s = super_at(words, target, i);
+        Ins in{quick.labels[s ? s->op : words[i].op], nullptr, {words[i].a, int32_t(words[i].b)}};
+        size_t len = s ? s->words.size() : 1;
+        if (s) {
+            in.arg[1] = 0;
+            int k = 0;
+            for (size_t j = i; j < i + len; ++j)
+                if (takes_arg(words[j].op)) in.arg[k++] = words[j].a;
+        }
+        d.code.push_back(in);
+        d.at.push_back(words[i].at);
+        last.push_back(i + len - 1);
+        i += len;
+    }
+    d.words = d.code.size();
+    std::vector<std::pair<size_t, Addr>> branches;   // instruction, target cell
+    for (size_t k = 0; k < d.words; ++k)
+        if (is_branch(words[last[k]].op)) branches.push_back({k, words[last[k]].target});
+    for (auto [k, cell] : branches) {   // targets outside the list come after its instructions
+        if (word_at(d.at, d.words, cell) >= 0) continue;
+        d.code.push_back({quick.labels[Q_to_plain], nullptr, {int32_t(cell), 0}});
+        d.at.push_back(cell);
+    }
+    for (auto [k, cell] : branches) {
+        long t = word_at(d.at, d.words, cell);
+        if (t < 0) t = long(std::find(d.at.begin() + long(d.words), d.at.end(), cell) - d.at.begin());
+        d.code[k].to = &d.code[size_t(t)];
+    }
+}
+
+std::unique_ptr<Decoded> decode(Addr head, bool marking) {
+    auto d = std::make_unique<Decoded>();
+    d->head = head;
+    std::vector<Word> words;
+    if (Walk(d.get(), marking).read(head, words)) assemble(words, *d);
+    return d;
+}
+
+Decoded* decoded_of(const Ins* pc) {
+    auto& by_code = extra().by_code;
+    auto it = by_code.upper_bound(pc);
+    if (it == by_code.begin()) return nullptr;
+    Decoded* d = (--it)->second;
+    return pc < d->code.data() + d->code.size() ? d : nullptr;
+}
+
+void free_retired() {
+    Extra& x = extra();
+    for (auto& d : quick.retired)
+        if (!d->code.empty()) x.by_code.erase(d->code.data());
+    quick.retired.clear();
+    x.retired_size = 0;
+    x.paused = false;
+}
+
+}  // namespace
+
+void quick_bind(const void* const* labels) { quick.labels = labels; }
+
+const Ins* quick_code(Addr head) {
+    auto it = quick.lists.find(head);
+    if (it == quick.lists.end()) {
+        if (extra().paused) return nullptr;
+        it = quick.lists.emplace(head, decode(head, true)).first;
+        Decoded& d = *it->second;
+        if (!d.code.empty()) extra().by_code[d.code.data()] = &d;
+    }
+    const Decoded& d = *it->second;
+    return d.code.empty() ? nullptr : d.code.data();
+}
+
+void quick_link_call(Ins* call) {
+    Addr e = Addr(call->arg[0]);
+    mark_bytes(e + PFA, 4, MARK_CODE, quick.marked);
+    Addr body = Addr(ld(e + PFA));
+#ifdef VW_CHECKING
+    if (Decoded* d = decoded_of(call)) d->fields.push_back({e + PFA, int32_t(body)});
+#endif
+    const Ins* code = body ? quick_code(body) : nullptr;
+    if (code) {
+        call->op = quick.labels[Q_call_direct];
+        call->to = code;
+    } else {
+        call->op = quick.labels[Q_call_plain];
+    }
+}
+
+void quick_flush() {
+    unmark_all(quick.marked, MARK_CODE);
+    ++quick.gen;
+    Extra& x = extra();
+    for (auto& [head, d] : quick.lists) {
+        d->retired = true;
+        x.retired_size += d->code.size();
+        quick.retired.push_back(std::move(d));
+    }
+    quick.lists.clear();
+    if (quick.running == 0)
+        free_retired();
+    else if (x.retired_size > RETIRED_LIMIT)
+        x.paused = true;
+}
+
+namespace {
+// A write to a list or a code field the decoded lists were made from flushes them.
+[[maybe_unused]] const bool listening = (barrier_listen(MARK_CODE, quick_flush), true);
+}  // namespace
+
+void quick_reset() {
+    quick.running = 0;
+    quick_flush();
+}
+
+void quick_loop_leave() {
+    if (--quick.running == 0 && !quick.retired.empty()) free_retired();
+}
+
+bool quick_stale(const Ins* pc) {
+    const Decoded* d = decoded_of(pc);
+    return !d || d->retired;
+}
+
+Addr quick_ip_of(const Ins* pc) {
+    const Decoded* d = decoded_of(pc);
+    return d ? d->at[size_t(pc - d->code.data())] : 0;
+}
+
+const Ins* quick_resume(const Ins* pc, Addr ip) {
+    const Decoded* d = decoded_of(pc);
+    if (!d || !quick_code(d->head)) return nullptr;
+    const Decoded& now = *quick.lists.at(d->head);
+    long i = word_at(now.at, now.words, ip);
+    return i < 0 ? nullptr : &now.code[size_t(i)];
+}
+
+#ifdef VW_CHECKING
+namespace {
+
+// A fresh decoding of d's list gives d's instructions (calls linked since
+// to the code their callees' PFAs name).
+bool same_as_fresh(const Decoded& d) {
+    auto fresh = decode(d.head, false);
+    bool same = fresh->code.size() == d.code.size() && fresh->at == d.at;
+    for (size_t i = 0; same && i < d.code.size(); ++i) {
+        const Ins& was = d.code[i];
+        const Ins& now = fresh->code[i];
+        bool linked = now.op == quick.labels[Q_call] &&
+                      (was.op == quick.labels[Q_call_plain] || was.op == quick.labels[Q_call_direct]);
+        if (linked && was.op == quick.labels[Q_call_direct]) {
+            auto callee = quick.lists.find(Addr(ld(Addr(was.arg[0]) + PFA)));
+            linked = callee != quick.lists.end() && callee->second->code.data() == was.to;
+        }
+        bool target = (was.to == nullptr) == (now.to == nullptr) &&
+                      (!now.to || was.to - d.code.data() == now.to - fresh->code.data());
+        same = (was.op == now.op || linked) && was.arg[0] == now.arg[0] &&
+               was.arg[1] == now.arg[1] && (target || linked);
+    }
+    return same;
+}
+
+}  // namespace
+#endif
+
+void quick_check([[maybe_unused]] const Ins* code) {
+#ifdef VW_CHECKING
+    const Decoded* d = decoded_of(code);
+    if (!d) return;
+    // The list's cells were read in a row from its head.
+    size_t n = d->cells.size();
+    bool same = n == 0 || std::memcmp(ptr(d->head), d->cells.data(), 4 * n) == 0;
+    const std::pair<Addr, int32_t>* f = d->fields.data();
+    for (size_t i = 0, k = d->fields.size(); same && i < k; ++i) same = ld(f[i].first) == f[i].second;
+    if (same && ++extra().checks % 256 == 0) same = same_as_fresh(*d);
+    if (!same) {
+        std::fprintf(stderr, "decoded code out of step with the list at %u\n", d->head);
+        std::abort();
+    }
+#endif
+}
