@@ -76,6 +76,8 @@ void usage() {
         "  Space, PgDn, Enter  next section      b, PgUp    previous section\n"
         "  Home                first section     /          search forward\n"
         "  q, Escape           quit\n"
+        "and in html: a link's number then Enter, or Tab and Shift-Tab to pick a\n"
+        "link on the screen then Enter, follows it; Backspace or h goes back.\n"
         "\n"
         "At the prompt on a terminal: Emacs-style line editing, Up and Down recall\n"
         "earlier lines, Ctrl-R searches them, TAB completes the words of the\n"

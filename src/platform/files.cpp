@@ -101,16 +101,18 @@ int stream_close(Stream* s) {
     return r;
 }
 
+// The program has one thread: a byte is read without the stream's lock
+// (the viewer reads every byte of a document through here).
 int stream_getc(Stream* s) {
     if (s->ended) return EOF;
-    int c = std::fgetc(s->f);
+    int c = getc_unlocked(s->f);
     if (!s->text || c == EOF) return c;
     if (c == 26) {
         s->ended = true;
         return EOF;
     }
     if (c == '\r') {
-        int d = std::fgetc(s->f);
+        int d = getc_unlocked(s->f);
         if (d == '\n') return '\n';
         if (d != EOF) std::ungetc(d, s->f);
     }

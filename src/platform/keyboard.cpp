@@ -157,6 +157,7 @@ int decode_escape() {
     case 'Q': return SCAN_F1 + 1;
     case 'R': return SCAN_F1 + 2;
     case 'S': return SCAN_F1 + 3;
+    case 'Z': return SCAN_BACKTAB;
     case '~':
         switch (num) {
         case 1: case 7: return SCAN_HOME;

@@ -17,7 +17,8 @@ constexpr int KBD_RESIZE = -3; // a key read: the window's size differs from the
 // Scan codes of the special keys.
 constexpr int SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73, SCAN_LEFT = 75, SCAN_RIGHT = 77,
               SCAN_END = 79, SCAN_DOWN = 80, SCAN_PGDN = 81, SCAN_INS = 82, SCAN_DEL = 83,
-              SCAN_F1 = 59;   // F1..F10 are 59..68
+              SCAN_F1 = 59,   // F1..F10 are 59..68
+              SCAN_BACKTAB = 15;   // Shift-Tab
 // After a 0, the "key" of a resize: the console has taken a new size (an
 // application that defines window_size).
 constexpr int SCAN_RESIZE = 127;

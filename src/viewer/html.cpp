@@ -20,7 +20,9 @@
 //   script and style contents dropped;
 // - lines broken at a blank once they pass 200 bytes, and no reference or
 //   attribute across the 255-byte pieces in which the tokenizer reads a
-//   longer line (the tokenizer takes both from one piece).
+//   longer line (the tokenizer takes both from one piece);
+// - a long run of text between two tags parted by an empty <wbr>, so that
+//   an application's text buffer always holds what it reads.
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -40,8 +42,15 @@ namespace {
 
 constexpr uint32_t PIECE = da::TIB_SIZE - 1;     // the tokenizer reads a line in pieces of 255
 constexpr uint32_t SOFT_LINE = 200;              // a text line breaks at its next blank from here
-constexpr uint32_t VALUE_MAX = VALUE_SIZE - 1;   // value bytes the tokenizer keeps
+constexpr uint32_t VALUE_MAX = HTML_VALUE_SIZE - 1;   // value bytes the tokenizer keeps
 constexpr size_t NAME_MAX_LEN = ATTRIB_SIZE - 1; // a longer attribute name could never be found
+// The longest attribute, with its blank, name, quotes and value, fits in one piece.
+static_assert(1 + NAME_MAX_LEN + 2 + VALUE_MAX + 1 <= PIECE);
+// Text between two tags is parted by an empty <wbr> once it passes
+// RUN_SOFT bytes, at a line start, or anywhere once it would pass
+// RUN_HARD: an application's text buffer of 32,000 bytes always holds it.
+constexpr uint32_t RUN_SOFT = 16384, RUN_HARD = 24576;
+constexpr uint32_t RUN_CHUNK = RUN_HARD - RUN_SOFT;   // a plain run is written in pieces of this
 
 struct NamedRef {
     const char* name;
@@ -64,6 +73,7 @@ struct Front {
     char buf[1 << 16];
     size_t used = 0;
     uint32_t col = 0;          // bytes written since the last line feed
+    uint32_t run = 0;          // text bytes written since the last tag
     bool ws = false;           // the last byte written was text white space
     int hide = 0;              // open <script> and <style> elements
     int pre = 0;               // open elements whose white space is kept
@@ -125,10 +135,21 @@ void put_codepoint(uint32_t cp) {
 
 // ---- text -------------------------------------------------------------------------------
 
+// Makes room for n more bytes of text in the run since the last tag.
+inline void text_room(uint32_t n) {
+    if (F->run + n > RUN_SOFT && (F->col == 0 || F->run + n > RUN_HARD)) {
+        put("<wbr>");
+        F->run = 0;
+    }
+    F->run += n;
+}
+
 inline bool is_blank(uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 void reference(const char* r) {
-    keep_in_piece(uint32_t(std::strlen(r)));
+    uint32_t n = uint32_t(std::strlen(r));
+    text_room(n);
+    keep_in_piece(n);
     put(r);
 }
 
@@ -143,12 +164,16 @@ void text_char(const uint8_t* s, int n) {
         } else if (c < 0x20 || c == 0x7F) {
             return;   // control characters never reach the application
         } else {
+            text_room(1);
             put(char(c));
         }
     } else if (c == 0xC2 && s[1] < 0xA0) {   // U+0080-U+009F, the C1 controls
-        if (uint16_t cp = cp1252[s[1] - 0x80]) put_codepoint(cp);
-        else return;
+        uint16_t cp = cp1252[s[1] - 0x80];
+        if (!cp) return;
+        text_room(3);
+        put_codepoint(cp);
     } else {
+        text_room(uint32_t(n));
         put(reinterpret_cast<const char*>(s), size_t(n));
     }
     F->ws = false;
@@ -160,6 +185,7 @@ void text_char(const uint8_t* s, int n) {
 // page had one or where the line has grown long.
 void text_space(bool line_end) {
     if (F->ws) return;
+    text_room(1);
     put(line_end || F->col >= SOFT_LINE ? '\n' : ' ');
     F->ws = true;
 }
@@ -170,6 +196,7 @@ void pre_space(uint8_t c) {
         return;
     }
     F->pre_start = false;
+    text_room(c == '\t' ? 8 : 1);
     if (c == '\n') {
         put('\n');
         F->pre_col = 0;
@@ -194,7 +221,11 @@ void text(const uint8_t* s, size_t n) {
         if (plain(c)) {
             size_t j = i + 1;
             while (j < n && plain(s[j])) ++j;
-            put(reinterpret_cast<const char*>(s + i), j - i);
+            for (size_t k = i; k < j; k += RUN_CHUNK) {
+                uint32_t m = uint32_t(std::min(size_t(RUN_CHUNK), j - k));
+                text_room(m);
+                put(reinterpret_cast<const char*>(s + k), m);
+            }
             F->ws = F->pre_start = false;
             F->pre_col += uint32_t(j - i);
             i = j;
@@ -363,6 +394,7 @@ void on_start(void*, const xmlChar* xname, const xmlChar** attrs) {
     if (F->opened && std::strcmp(name, "html") == 0) return;   // again, for what follows </html>
     end_text();
     F->pre_start = false;
+    F->run = 0;
     put('<');
     put(name);
     for (int i = 0; attrs && attrs[i]; i += 2)
@@ -389,6 +421,7 @@ void on_end(void*, const xmlChar* xname) {
     // </html> comes at the end: what a page has after it (the parser puts
     // it into the body) is shown too.
     if (std::strcmp(name, "html") == 0) return;
+    F->run = 0;
     put("</");
     put(name);
     put('>');

@@ -19,6 +19,7 @@ namespace {
 // outer document, its line, its field cursor and its marks.
 struct OuterRun {
     Stream* fd_in;
+    bool html;
     Place place;
     uint8_t tib[da::TIB_SIZE];
     int32_t tib_len, in;
@@ -29,6 +30,7 @@ struct OuterRun {
 std::unique_ptr<OuterRun> save_outer() {
     auto o = std::make_unique<OuterRun>();
     o->fd_in = V.fd_in;
+    o->html = V.html;
     o->place = V.place;
     V.outer_docs[V.depth - 1] = V.fd_in;
     std::memcpy(o->tib, ptr(da::TIB), da::TIB_SIZE);
@@ -47,6 +49,7 @@ std::unique_ptr<OuterRun> save_outer() {
 
 void restore_outer(const OuterRun& o) {
     V.fd_in = o.fd_in;
+    V.html = o.html;
     V.place = o.place;
     V.outer_docs[V.depth - 1] = nullptr;
     std::memcpy(ptr(da::TIB), o.tib, da::TIB_SIZE);
@@ -57,6 +60,16 @@ void restore_outer(const OuterRun& o) {
     V.last_mark = o.last_mark;
     V.direction = o.direction;
     std::memcpy(V.file_ptrs, o.file_ptrs, sizeof V.file_ptrs);
+}
+
+// A page the front end reads is markup made for this run: positions
+// recorded in another document mean nothing in it, so no mark of its own
+// is recorded yet and paging is forward (a run started from a tag word
+// gives the outer ones back). The counter stays the application's.
+void fresh_marks() {
+    V.last_mark = 0;
+    V.direction = 1;
+    std::memset(V.file_ptrs, 0, sizeof V.file_ptrs);
 }
 
 }  // namespace
@@ -83,7 +96,9 @@ void sviewer() {
     Stream* doc = open_document(name, html);
     if (!doc) return;
     std::unique_ptr<OuterRun> outer = V.fd_in ? save_outer() : nullptr;
+    if (html) fresh_marks();
     V.fd_in = doc;
+    V.html = html;
     ++V.depth;
     app_words_at_viewer_start();
     // Errors while the document is shown name the document and its line.
@@ -100,6 +115,7 @@ void sviewer() {
     reading = script;
     stream_close(V.fd_in);
     V.fd_in = nullptr;
+    V.html = false;
     --V.depth;
     // A run started from a tag word hands the outer document back. After
     // the outermost run the interpreter reads on in the stopping tag's

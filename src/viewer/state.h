@@ -17,6 +17,8 @@ struct Stream;
 enum TokState : int16_t { TS_TEXT = 1, TS_TAG = 2, TS_ATTRIB = 3, TS_ENTITY = 5 };
 
 constexpr uint32_t TOKEN_SIZE = 32, ATTRIB_SIZE = 32, VALUE_SIZE = 80, ENTITY_SIZE = 32;
+/** A value of a page read through the HTML front end keeps up to 200 bytes (link targets run long). */
+constexpr uint32_t HTML_VALUE_SIZE = 201;
 constexpr int32_t MARK_COUNT = 1000;
 constexpr uint32_t OLD_STRING_SIZE = 80;
 /** Documents shown at once: one, and those that tag words open inside it. */
@@ -24,6 +26,7 @@ constexpr int32_t MAX_DOCUMENTS = 16;
 
 struct ViewerState {
     Stream* fd_in = nullptr;          // the document, while sviewer shows it
+    bool html = false;                // it was read through the HTML front end
     int32_t depth = 0;                // viewer runs under way (tag words may start one)
     Stream* outer_docs[MAX_DOCUMENTS] = {};   // the documents they took over, by depth
     int16_t state = TS_TEXT;
@@ -31,7 +34,7 @@ struct ViewerState {
     uint32_t token = 0;               // its write cursor
     char attrib_buf[ATTRIB_SIZE] = {};
     uint32_t attrib = 0;
-    char attrib_value[VALUE_SIZE] = {};
+    char attrib_value[HTML_VALUE_SIZE] = {};
     char entity_buf[ENTITY_SIZE] = {};
     Addr field = 0, field_end = 0;    // the field cursor while tokenizing, and its object's end
     Addr field_noted = 0;             // where the text the name index has not been told of starts

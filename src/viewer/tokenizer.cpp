@@ -166,7 +166,8 @@ void collect_attrib_value() {
     bool opened = from > uint32_t(in) && t[from - 1] == '"';
     bool closed = to < uint32_t(vm.tib_len) && t[to] == '"';
     if (opened && !closed) V.open_quote_line = V.place.line;
-    uint32_t n = to - from < VALUE_SIZE - 1 ? to - from : VALUE_SIZE - 1;
+    uint32_t keep = (V.html ? HTML_VALUE_SIZE : VALUE_SIZE) - 1;
+    uint32_t n = to - from < keep ? to - from : keep;
     std::memcpy(V.attrib_value, ptr(da::TIB + from), n);
     V.attrib_value[n] = 0;
 }

@@ -68,7 +68,7 @@ TEST(Options, HelpNamesTheConventionsAndTheKeys) {
     run.args = {"--help"};
     std::string out = run_vweaver(run).out;
     for (const char* part : {"NAME.app", "NAME.bin", "second argument", "installed examples folder",
-                             "Space, PgDn, Enter", "q, Escape", "--version", "VWEAVER_HISTORY",
+                             "Space, PgDn, Enter", "q, Escape", "Shift-Tab", "--version", "VWEAVER_HISTORY",
                              "--check", "FILE:LINE: WORD: REASON"})
         EXPECT_NE(out.find(part), std::string::npos) << part;
 }

@@ -201,9 +201,10 @@ TEST(Html, LaysOutTheSamplerPage) {
               "                                 The sampler\n"
               "\n"
               " A paragraph with bold, strong, italic and emphasised words, a link[1], an\n"
-              " in-page link, and a span.\n"
+              " in-page link[2], and a span.\n"
               " After a line break: caf\u00e9 caf\u00e9 \u201cquoted\u201d it\u2019s 'x'.\n"
               "   [1] https://example.org/one\n"
+              "   [2] #top\n"
               "\n"
               " Entities\n"
               "\n"
@@ -219,8 +220,9 @@ TEST(Html, LaysOutTheSamplerPage) {
               "\n"
               " int main(void)\n"
               " {\n"
+              " Page 1  Sampler & friends   Space  b  Tab link  h back  / search  q quitEOF on \n"
+              "STDIN\n"
               "     return 0; /* <0> */\n"
-              " Page 1  Sampler & friends   Space next  b back  / search  q quitEOF on STDIN\n"
               "\n"
               " }\n"
               "\n"
@@ -228,8 +230,8 @@ TEST(Html, LaysOutTheSamplerPage) {
               "\n"
               " cell one  cell two\n"
               "\n"
-              " [a picture] Upper[2] Anchor Page\n"
-              "   [2] https://example.org/two\n"
+              " [a picture] Upper[3] Anchor Page\n"
+              "   [3] https://example.org/two\n"
               "\n"
               " " + std::string(78, '-') + "\n"
               "\n"
@@ -261,8 +263,8 @@ TEST(Html, ShowsARealPageCleanly) {
               " libffi provides some support for this. However, this is necessarily\n"
               " platform-specific.\n"
               "\n\n\n\n\n\n\n"
-              " End  Multiple ABIs (libffi: the p   Space next  b back  / search  q quitEOF on \n"
-              "STDIN\n");
+              " End  Multiple ABIs (libffi: the   Space  b  Tab link  h back  / search  q quitE\n"
+              "OF on STDIN\n");
 }
 
 // A page of `sections` sections, each a heading, a paragraph over two
@@ -282,14 +284,15 @@ std::string long_page(int sections) {
     return d + "</body></html>\n";
 }
 
-// The label of a status line, " Page N  ...Space next..." or " End  ...Space
-// next...": "Page N" or "End"; empty for any other line.
+// The label of a status line, " Page N  ...q quit", " Page N of M  ...q quit"
+// or " End  ...q quit": "Page N" or "End"; empty for any other line.
 std::string status_label(const std::string& line) {
-    if (line.find("Space next") == std::string::npos) return "";
+    if (line.find("q quit") == std::string::npos) return "";
     if (line.rfind(" End  ", 0) == 0) return "End";
     if (line.rfind(" Page ", 0) != 0) return "";
     size_t stop = line.find_first_not_of("0123456789", 6);
-    if (stop == 6 || stop == std::string::npos || line.compare(stop, 2, "  ") != 0) return "";
+    if (stop == 6 || stop == std::string::npos) return "";
+    if (line.compare(stop, 2, "  ") != 0 && line.compare(stop, 4, " of ") != 0) return "";
     return line.substr(1, stop - 1);
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <sstream>
@@ -65,7 +66,9 @@ RunResult run_vweaver(const Launch& run) {
     RunResult r;
     r.dir = last_dir = make_temp_dir();
     for (auto& [name, text] : run.files) {
-        std::ofstream f(r.dir + "/" + name, std::ios::binary);
+        std::filesystem::path path = r.dir + "/" + name;   // "sub/page.html" makes its folder
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream f(path, std::ios::binary);
         f << text;
     }
     int in_pipe[2], out_pipe[2], err_pipe[2];

@@ -202,7 +202,7 @@ TEST_P(HostilePageAtATerminal, SendsOnlyTheConsolesOwnSequences) {
                               "VWEAVER_HISTORY=off"},
                         args_of(r)))
         << "no pseudo-terminal";
-    ASSERT_TRUE(t.wait_for("Space next")) << t.seen;
+    ASSERT_TRUE(t.wait_for("q quit")) << t.seen;   // the status line, keys in full or in short
     t.type(std::string(40, ' '));
     EXPECT_EQ(t.finish(), 0) << t.seen;
     EXPECT_NE(t.seen.find("end."), std::string::npos) << t.seen;   // after the last tag, bold or not

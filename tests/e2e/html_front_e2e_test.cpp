@@ -1,7 +1,8 @@
-// End-to-end runs of the HTML front end: the bundled HTML reader with its
-// opt-in (a word html_document leaving true) on broken markup and real
-// pages, compressed and missing pages; the reader without it, as it always
-// read; and documents read from a pipe, repositioned by their marks.
+// End-to-end runs of the HTML front end: the bundled HTML reader, which
+// opts in (its word html_document leaves true), on broken markup and real
+// pages, compressed and missing pages; the same reader opted out, which
+// reads pages as the engine always did; and documents read from a pipe,
+// repositioned by their marks.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,18 +12,20 @@
 
 namespace {
 
-// examples/html.app with the front end switched on.
-std::string opted_in_app() {
+// examples/html.app, or a copy whose html_document leaves false.
+std::string reader_app(bool opted_in) {
     std::string app = source_file("examples/html.app");
-    size_t at = app.find(": attrib_not_found");
-    return app.insert(at, ": html_document ( -- flag ) 1 ;\n");
+    const std::string yes = ": html_document ( -- flag ) 1 ;";
+    size_t at = app.find(yes);
+    EXPECT_NE(at, std::string::npos);
+    if (!opted_in && at != std::string::npos) app.replace(at + yes.size() - 3, 1, "0");
+    return app;
 }
 
 RunResult read_page(const std::string& page, bool opted_in, const std::string& name = "page.html") {
     Launch run;
     run.args = {"html", name};
-    run.files = {{"html.app", opted_in ? opted_in_app() : source_file("examples/html.app")},
-                 {name, page}};
+    run.files = {{"html.app", reader_app(opted_in)}, {name, page}};
     return run_vweaver(run);
 }
 
@@ -89,11 +92,11 @@ TEST(HtmlFrontEnd, WithoutTheOptInThePageReadsAsItAlwaysDid) {
 TEST(HtmlFrontEnd, AMissingPageIsAnError) {
     Launch run;
     run.args = {"html", "missing.html"};
-    run.files = {{"html.app", opted_in_app()}};
+    run.files = {{"html.app", reader_app(true)}};
     RunResult r = run_vweaver(run);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "vweaver: cannot open missing.html: No such file or directory\n");
-    run.files = {{"html.app", source_file("examples/html.app")}};
+    run.files = {{"html.app", reader_app(false)}};
     r = run_vweaver(run);
     EXPECT_EQ(r.status, 0) << "without the opt-in, as always";
     EXPECT_NE(r.out.find("missing.html\nInput SGML file not found!\n"), std::string::npos) << r.out;
@@ -102,7 +105,7 @@ TEST(HtmlFrontEnd, AMissingPageIsAnError) {
 TEST(HtmlFrontEnd, ReadsACompressedPage) {
     Launch run;
     run.args = {"html", "page.html.gz"};
-    run.files = {{"html.app", opted_in_app()}, {"page.html", "<title>Packed</title><p>one &amp; two"}};
+    run.files = {{"html.app", reader_app(true)}, {"page.html", "<title>Packed</title><p>one &amp; two"}};
     run.prepare = [](const std::string& dir) {
         ASSERT_EQ(std::system(("gzip " + dir + "/page.html").c_str()), 0);
     };

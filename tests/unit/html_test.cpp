@@ -138,6 +138,26 @@ TEST(HtmlFrontEnd, LinesStayWithinOnePieceOfTheTokenizer) {
             EXPECT_EQ((a - start) / 255, (m.find(';', a) - start) / 255) << m.substr(a, 8);
 }
 
+// Text between two tags never outgrows an application's text buffer: a
+// long run is parted by <wbr> at a line start, or mid-word when a word is
+// longer than the limit; nothing is lost on the way.
+TEST(HtmlFrontEnd, LongTextIsPartedByWbrBetweenLines) {
+    std::string para, pre, word(60000, 'w');
+    for (int i = 0; i < 12000; ++i) para += "word" + std::to_string(i) + " ";
+    for (int i = 0; i < 6000; ++i) pre += "  line " + std::to_string(i) + " &amp; x\n";
+    std::string m = body("<p>" + para + "</p><pre>" + pre + "</pre><p>" + word + "</p>");
+    size_t longest = 0, mid_line = 0, last = 0;
+    for (size_t at = m.find('<'); at != std::string::npos; last = at, at = m.find('<', at + 1)) {
+        longest = std::max(longest, at - last);
+        if (m.compare(at, 5, "<wbr>") == 0 && m[at - 1] != '\n') ++mid_line;
+    }
+    EXPECT_LE(longest, 24576u + 8);
+    EXPECT_EQ(mid_line, 2u) << "only the word longer than a run is parted within a line";
+    for (size_t w; (w = m.find("<wbr>")) != std::string::npos;) m.erase(w, 5);
+    std::replace(m.begin(), m.begin() + long(m.find("</p>")), '\n', ' ');
+    EXPECT_EQ(m, "<p>" + para + "</p>\n<pre>" + pre + "</pre>\n<p>" + word + "</p>\n");
+}
+
 // The markup read back by the tokenizer, as an application receives it.
 class MarkupRead : public MachineTest {
 protected:
@@ -145,6 +165,7 @@ protected:
     void TearDown() override {
         if (V.fd_in) stream_close(V.fd_in);
         V.fd_in = nullptr;
+        V.html = false;
     }
     // Opens page through the front end, the field at kb_buff, the line used up.
     void open_page(const std::string& page) {
@@ -152,6 +173,7 @@ protected:
         bool too_big = false;
         V.fd_in = html_front_end(dir.at("page.html").c_str(), &too_big);
         ASSERT_NE(V.fd_in, nullptr);
+        V.html = true;
         st(da::THIS_FIELD, int32_t(da::KB_BUFF));
         vm.tib_len = 0;
         st(da::IN, 0);
@@ -162,13 +184,13 @@ protected:
 };
 
 TEST_F(MarkupRead, EmptyAndPresentValuesArriveAsWrittenEvenInLongTags) {
-    interpret(": attrib_not_found drop ;  100 string a.href  100 string a.title "
+    interpret(": attrib_not_found drop ;  100 string a.href  300 string a.title "
               "100 string input.checked  100 string input.value  100 string input.name");
     std::string attrs;
     for (int i = 0; i < 30; ++i) attrs += " data-x" + std::to_string(i) + "=\"" + std::string(70, 'v') + "\"";
     open_page("<body><a href=\"\" title=\"T\">x</a><input" + attrs +
-              " checked name=\"n\" value=\"\">" + "<a title=\"" + std::string(120, 'w') +
-              "&quot;\" href=\"#f\">y</a>");
+              " checked name=\"n\" value=\"\">" + "<a title=\"" + std::string(190, 'w') +
+              "&quot;" + std::string(90, 'w') + "\" href=\"#f\">y</a>");
     interpret("a.href 3 32 fill  input.value 3 32 fill");
     std::vector<std::string> tokens;
     while (next_token() && std::string(V.token_buf) != "</html>") {
@@ -184,7 +206,8 @@ TEST_F(MarkupRead, EmptyAndPresentValuesArriveAsWrittenEvenInLongTags) {
         }
     }
     EXPECT_EQ(value("a.href"), "#f");
-    EXPECT_EQ(value("a.title"), std::string(79, 'w')) << "cut to what the tokenizer keeps";
+    EXPECT_EQ(value("a.title"), std::string(190, 'w') + "&quot;" + std::string(4, 'w'))
+        << "cut to the 200 bytes the tokenizer keeps of a page's value";
     EXPECT_EQ(take_output(), "") << "every attribute found its entry";
 }
 
