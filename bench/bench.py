@@ -297,9 +297,10 @@ def main():
 
     screens = []
     if have_viewer:
-        marker = b"Space next  b back"   # both readers' status lines
-        for label, argv in (("`vweaver guide`", ["guide"]),
-                            ("`vweaver html` on the 10 MB document", ["html", DOC])):
+        # Each reader's status line ends with these words once the first
+        # screen is drawn.
+        for label, argv, marker in (("`vweaver guide`", ["guide"], b"Space next  b back"),
+                                    ("`vweaver html` on the 10 MB document", ["html", DOC], b"q quit")):
             screens.append((label, first_screen(rundir, [os.path.join(rundir, "vweaver")] + argv,
                                                 marker, args.screens)))
 
