@@ -17,7 +17,7 @@ void prim_gotoxy() {
     int x = int16_t(popsp());
     const Screen& s = console_screen();
     if (y > s.rows) y = s.rows;
-    if (x > s.cols) x = s.cols - 1;   // 79 at 80 columns, as the console routine always did
+    if (x > s.cols) x = s.cols - 1;   // past the edge: the last column but one (79 at 80), where scripts expect it
     con_gotoxy(x, y);
 }
 

@@ -1,7 +1,7 @@
 // End-to-end runs of the HTML front end: the bundled HTML reader, which
 // opts in (its word html_document leaves true), on broken markup and real
 // pages, compressed and missing pages; the same reader opted out, which
-// reads pages as the engine always did; and documents read from a pipe,
+// reads pages with the engine's own tokenizer alone; and documents read from a pipe,
 // repositioned by their marks.
 #include <gtest/gtest.h>
 
