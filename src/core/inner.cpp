@@ -326,6 +326,20 @@ void do_colon() {
         goto* inner.table.load(std::memory_order_relaxed)[code]; \
     } while (0)
 // Decoded code: on to the next instruction, or to the one at pc.
+// Runs the routine of the entry in vm.WA (vm.IP already set): the loop's
+// registers go to the machine record and come back from it, since a routine
+// may move any of them.
+#define RUN_ROUTINE                              \
+    vm.SP = sp;                                  \
+    vm.RS = rs;                                  \
+    vm.nest = int32_t(rp - inner.return_pc);     \
+    run_code(uint32_t(ld(vm.WA)));               \
+    ip = vm.IP;                                  \
+    sp = vm.SP;                                  \
+    rs = vm.RS;                                  \
+    rp = inner.return_pc + vm.nest;              \
+    if (vm.QUIT) goto done;                      \
+    follow_quit()
 #define NEXT_Q goto*(++pc)->op
 #define JUMP_Q goto* pc->op
 // A branch taken in decoded code: the QUIT test.
@@ -381,16 +395,7 @@ other:
     if (vm.QUIT) goto done;   // reached without the table for a code beyond it
     vm.WA = running();
     vm.IP = ip;
-    vm.SP = sp;
-    vm.RS = rs;
-    vm.nest = int32_t(rp - inner.return_pc);
-    run_code(uint32_t(ld(vm.WA)));
-    ip = vm.IP;
-    sp = vm.SP;
-    rs = vm.RS;
-    rp = inner.return_pc + vm.nest;
-    if (vm.QUIT) goto done;
-    follow_quit();
+    RUN_ROUTINE;
     NEXT;
 
 #define HANDLER(code, run) \
@@ -448,16 +453,7 @@ q_other:
 run_other:
     vm.WA = Addr(pc->arg[0]);
     vm.IP = Addr(pc->arg[1]);
-    vm.SP = sp;
-    vm.RS = rs;
-    vm.nest = int32_t(rp - inner.return_pc);
-    run_code(uint32_t(ld(vm.WA)));
-    ip = vm.IP;
-    sp = vm.SP;
-    rs = vm.RS;
-    rp = inner.return_pc + vm.nest;
-    if (vm.QUIT) goto done;
-    follow_quit();
+    RUN_ROUTINE;
     if (ip == expect && gen == quick.gen) NEXT_Q;
     goto resume;   // the routine moved IP, or flushed the decoded forms
 

@@ -15,12 +15,7 @@
 
 namespace {
 
-std::string example(const std::string& name) {
-    std::ifstream in(std::string(VW_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string example(const std::string& name) { return source_file("examples/" + name); }
 
 // The script of the complaint: an unknown word at the outer level, the same
 // inside a definition, and a definition the script never ends.

@@ -18,15 +18,8 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string read_source(const std::string& path) {
-    std::ifstream in(std::string(VW_SOURCE_DIR) + "/" + path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string example(const std::string& name) { return read_source("examples/" + name); }
-std::string html_fixture(const std::string& name) { return read_source("tests/fixtures/html/" + name); }
+std::string example(const std::string& name) { return source_file("examples/" + name); }
+std::string html_fixture(const std::string& name) { return source_file("tests/fixtures/html/" + name); }
 
 // What follows the start-up lines.
 std::string after_start(const RunResult& r) {

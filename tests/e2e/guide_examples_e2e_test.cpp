@@ -15,13 +15,6 @@
 
 namespace {
 
-std::string read_source(const std::string& path) {
-    std::ifstream in(std::string(VW_SOURCE_DIR) + "/" + path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::string decoded(std::string text) {
     for (auto [from, to] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
         for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1))
@@ -39,7 +32,7 @@ void PrintTo(const Example& e, std::ostream* os) { *os << e.name; }
 
 // The <code> blocks of the guide, named after their sections.
 std::vector<Example> guide_examples() {
-    std::string doc = read_source("examples/guide.sgm");
+    std::string doc = source_file("examples/guide.sgm");
     std::vector<Example> out;
     std::string heading;
     int in_section = 0;
@@ -90,7 +83,7 @@ TEST_P(GuideExample, RunsAsWritten) {
                  {"ex.sgm", kDocument},
                  {"notes.txt", "first line\nsecond line\n"},
                  {"util.app", ": twice  2 * ;\n"},
-                 {"memo.app", read_source("examples/memo.app")}};
+                 {"memo.app", source_file("examples/memo.app")}};
     run.input = e.code;
     RunResult r = run_vweaver(run);
     EXPECT_EQ(r.status, 0) << r.out;

@@ -60,13 +60,6 @@ std::string hostile_html() {
            h + "\"></p>\n<pre>\n" + h + "\n" + h + "\n</pre>\n<p>The end.</p>\n</body></html>\n";
 }
 
-std::string read_source(const std::string& path) {
-    std::ifstream in(std::string(VW_SOURCE_DIR) + "/" + path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 enum class Sent { Pipe, Utf8Terminal, ByteTerminal };
 
 // The length of the UTF-8 sequence at s[i] and its code point; 0 when
@@ -177,7 +170,7 @@ TEST_P(HostilePage, ThroughAPipeSendsNoControlCharacter) {
     const Reader& r = GetParam();
     Launch run;
     run.args = args_of(r);
-    run.files = {{r.app, read_source(std::string("examples/") + r.app)}, {r.document, r.page()}};
+    run.files = {{r.app, source_file(std::string("examples/") + r.app)}, {r.document, r.page()}};
     RunResult res = run_vweaver(run);
     EXPECT_EQ(res.status, 0) << res.out;
     EXPECT_NE(res.out.find("The end."), std::string::npos) << res.out;
@@ -195,7 +188,7 @@ TEST_P(HostilePageAtATerminal, SendsOnlyTheConsolesOwnSequences) {
     char tmpl[] = "/tmp/vweaver-tty-XXXXXX";
     ASSERT_TRUE(mkdtemp(tmpl));
     std::string dir = tmpl;
-    std::ofstream(dir + "/" + r.app) << read_source(std::string("examples/") + r.app);
+    std::ofstream(dir + "/" + r.app) << source_file(std::string("examples/") + r.app);
     std::ofstream(dir + "/" + r.document) << r.page();
     Terminal t;
     ASSERT_TRUE(t.start(dir, {"HOME=" + dir, "TERM=xterm", std::string("LC_ALL=") + locale,

@@ -19,13 +19,6 @@
 
 namespace {
 
-std::string read_source(const std::string& path) {
-    std::ifstream in(std::string(VW_SOURCE_DIR) + "/" + path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::stringstream ss(text);
@@ -141,12 +134,12 @@ const ReaderCase reader_cases[] = {
 Launch reader_launch(const ReaderCase& c, const std::string& keys) {
     Launch run;
     run.args = {"--size", std::to_string(c.cols) + "x" + std::to_string(c.rows), c.app};
-    run.files = {{c.app + ".app", read_source("examples/" + c.app + ".app")}};
+    run.files = {{c.app + ".app", source_file("examples/" + c.app + ".app")}};
     if (c.page.empty()) {
-        run.files.push_back({"guide.sgm", read_source("examples/guide.sgm")});
+        run.files.push_back({"guide.sgm", source_file("examples/guide.sgm")});
     } else {
         run.args.push_back(c.page);
-        run.files.push_back({c.page, read_source("tests/fixtures/html/" + c.page)});
+        run.files.push_back({c.page, source_file("tests/fixtures/html/" + c.page)});
     }
     run.input = keys;
     return run;
@@ -203,8 +196,8 @@ protected:
         char tmpl[] = "/tmp/vweaver-win-XXXXXX";
         ASSERT_TRUE(mkdtemp(tmpl));
         dir = tmpl;
-        for (const char* f : {"guide.app", "guide.sgm", "html.app"}) write(f, read_source(std::string("examples/") + f));
-        write("languages.html", read_source("tests/fixtures/html/languages.html"));
+        for (const char* f : {"guide.app", "guide.sgm", "html.app"}) write(f, source_file(std::string("examples/") + f));
+        write("languages.html", source_file("tests/fixtures/html/languages.html"));
     }
     void TearDown() override {
         std::string cmd = "rm -rf '" + dir + "'";
