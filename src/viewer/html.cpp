@@ -438,7 +438,7 @@ void on_cdata(void*, const xmlChar*, int) {}
 void on_error(void*, const char*, ...) {}
 
 int read_page(void* ctx, char* buf, int len) {
-    if (vm.unwind) return -1;   // Ctrl-C: the parser stops
+    if (vm().unwind) return -1;   // Ctrl-C: the parser stops
     Front* f = static_cast<Front*>(ctx);
     if (f->head_at < f->head_len) {
         size_t n = std::min(size_t(len), f->head_len - f->head_at);
@@ -525,7 +525,7 @@ Stream* html_front_end(const char* path, bool* too_big) {
     put(F->opened ? "</html>\n" : "<html></html>\n");
     flush_out();
     Stream* s = nullptr;
-    if (!F->ctxt || F->out.over || vm.unwind || F->out.fd < 0) {
+    if (!F->ctxt || F->out.over || vm().unwind || F->out.fd < 0) {
         *too_big = F->out.over;
         memfile_close(&F->out);
     } else {

@@ -32,10 +32,10 @@ inline bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // feed, at most LINE_MAX characters after tab expansion. A tab whose blanks
 // do not fit starts the next piece. Returns the count, or -1 at the end.
 int read_piece(char* out) {
-    FILE* f = V.fd_in->f;
+    FILE* f = V().fd_in->f;
     uint32_t n = 0;
     while (n < LINE_MAX) {
-        int c = stream_getc(V.fd_in);
+        int c = stream_getc(V().fd_in);
         if (c == EOF) return n > 0 ? int(n) : -1;
         if (c == '\t') {
             if (n + 4 > LINE_MAX) {
@@ -55,22 +55,22 @@ int read_piece(char* out) {
 // ---- the text field -----------------------------------------------------------------
 
 void field_load() {
-    V.field = Addr(ld(da::THIS_FIELD));
-    V.field_end = writable_end(V.field);
-    V.field_noted = V.field;
+    V().field = Addr(ld(da::THIS_FIELD));
+    V().field_end = writable_end(V().field);
+    V().field_noted = V().field;
 }
 
 // The field is any buffer a script chose, which may hold a name the
 // dictionary's index depends on: the text written since the last note is
 // noted before anything is looked up (not per character).
 void note_field() {
-    if (V.field > V.field_noted) note_write(V.field_noted, V.field - V.field_noted);
-    V.field_noted = V.field;
+    if (V().field > V().field_noted) note_write(V().field_noted, V().field - V().field_noted);
+    V().field_noted = V().field;
 }
 
 void field_save() {
     note_field();
-    st(da::THIS_FIELD, int32_t(V.field));
+    st(da::THIS_FIELD, int32_t(V().field));
 }
 
 // Runs word e from inside the tokenizer (an entity's or an attribute's
@@ -82,24 +82,24 @@ void run_in_field(Addr e) {
 }
 
 // Bytes left in the field's object from the cursor on.
-inline uint32_t field_room() { return V.field < V.field_end ? V.field_end - V.field : 0; }
+inline uint32_t field_room() { return V().field < V().field_end ? V().field_end - V().field : 0; }
 
 // A text character; two bytes stay free for the line feed and zero byte.
 inline void store_char(int c) {
-    if (field_room() > 2) stb(V.field++, c);
+    if (field_room() > 2) stb(V().field++, c);
 }
 
 // Closes the text captured so far: a line feed and a zero byte.
 void end_field() {
-    if (field_room() > 1) stb(V.field++, '\n');
-    if (field_room() > 0) stb(V.field++, 0);
+    if (field_room() > 1) stb(V().field++, '\n');
+    if (field_room() > 0) stb(V().field++, 0);
 }
 
 // ---- the character stream ----------------------------------------------------------
 
 inline int next_char() {
     int32_t in = ld(da::IN);
-    if (uint32_t(in) >= uint32_t(vm.tib_len)) {
+    if (uint32_t(in) >= uint32_t(vm().tib_len)) {
         X_read_next_line();
         in = 0;
     }
@@ -112,7 +112,7 @@ inline int next_char() {
 int skip_leading_ws() {
     int c;
     do {
-        if (vm.unwind) return -1;
+        if (vm().unwind) return -1;
         c = next_char();
     } while (is_space(c) || c == 0);
     return c;
@@ -124,7 +124,7 @@ int skip_leading_ws() {
 // the word. The word is tib[*from, *to).
 void line_word(uint8_t d, uint32_t* from, uint32_t* to) {
     int32_t in = ld(da::IN);
-    const int32_t len = vm.tib_len;
+    const int32_t len = vm().tib_len;
     const uint8_t* t = ptr(da::TIB);
     *from = *to = 0;
     if (in < 0 || in >= len) return;
@@ -148,12 +148,12 @@ void line_word(uint8_t d, uint32_t* from, uint32_t* to) {
 // ---- tokens and attributes -----------------------------------------------------------
 
 inline void put_token(int c) {
-    if (V.token < TOKEN_SIZE - 2) V.token_buf[V.token++] = char(c);
+    if (V().token < TOKEN_SIZE - 2) V().token_buf[V().token++] = char(c);
 }
 
 void finish_token() {
-    V.token_buf[V.token++] = '>';
-    V.token_buf[V.token] = 0;
+    V().token_buf[V().token++] = '>';
+    V().token_buf[V().token] = 0;
 }
 
 void collect_attrib_value() {
@@ -164,12 +164,12 @@ void collect_attrib_value() {
     // tag goes on into the next line, and may never end.
     const uint8_t* t = ptr(da::TIB);
     bool opened = from > uint32_t(in) && t[from - 1] == '"';
-    bool closed = to < uint32_t(vm.tib_len) && t[to] == '"';
-    if (opened && !closed) V.open_quote_line = V.place.line;
-    uint32_t keep = (V.html ? HTML_VALUE_SIZE : VALUE_SIZE) - 1;
+    bool closed = to < uint32_t(vm().tib_len) && t[to] == '"';
+    if (opened && !closed) V().open_quote_line = V().place.line;
+    uint32_t keep = (V().html ? HTML_VALUE_SIZE : VALUE_SIZE) - 1;
     uint32_t n = to - from < keep ? to - from : keep;
-    std::memcpy(V.attrib_value, ptr(da::TIB + from), n);
-    V.attrib_value[n] = 0;
+    std::memcpy(V().attrib_value, ptr(da::TIB + from), n);
+    V().attrib_value[n] = 0;
 }
 
 // An attribute without an entry of its name: the application's word
@@ -190,13 +190,13 @@ void attrib_not_found(const char* name) {
 // Copies value into the buffer that the entry tag.attribute names. The tag
 // is the token's tag_len characters after its "<".
 void close_attrib(uint32_t tag_len, const char* value) {
-    note_word(V.token_buf, V.token);
+    note_word(V().token_buf, V().token);
     note_field();
-    V.attrib_buf[V.attrib] = 0;
+    V().attrib_buf[V().attrib] = 0;
     char name[TOKEN_SIZE + ATTRIB_SIZE + 2];
-    int n = std::snprintf(name, sizeof name, "%.*s.%s", int(tag_len), V.token_buf + 1,
-                          V.attrib_buf);
-    V.attrib = 0;
+    int n = std::snprintf(name, sizeof name, "%.*s.%s", int(tag_len), V().token_buf + 1,
+                          V().attrib_buf);
+    V().attrib = 0;
     Addr e = find_app_entry(name, n);
     if (!e) {
         attrib_not_found(name);
@@ -218,7 +218,7 @@ void close_attrib(uint32_t tag_len, const char* value) {
 // A tag that closed while an attribute name was being collected: a name
 // written without a value gets an empty one; no name, nothing.
 void close_valueless() {
-    if (V.attrib > 0) close_attrib(V.token - 2, "");
+    if (V().attrib > 0) close_attrib(V().token - 2, "");
 }
 
 // ---- entities ----------------------------------------------------------------------------
@@ -228,8 +228,8 @@ void close_valueless() {
 void take_replacement(Addr s) {
     uint32_t n = 0;
     for (Addr p = s + 1; n < ENTITY_SIZE - 1 && arena_valid(p, 1) && ldb(p) != 0; ++p)
-        V.entity_buf[n++] = char(ldb(p));
-    V.entity_buf[n] = 0;
+        V().entity_buf[n++] = char(ldb(p));
+    V().entity_buf[n] = 0;
 }
 
 // ch is the character after "&": the reference is "&", ch, the rest up to
@@ -250,29 +250,29 @@ void expand_entity(int ch) {
     Addr e = find_app_entry(ref, int(n));
     const char* text = ref;
     if (e) {
-        int32_t depth = vm.SP;
+        int32_t depth = vm().SP;
         run_in_field(e);
-        V.entity_buf[0] = 0;
-        if (vm.SP > depth) take_replacement(popsp_A());
-        text = V.entity_buf;
+        V().entity_buf[0] = 0;
+        if (vm().SP > depth) take_replacement(popsp_A());
+        text = V().entity_buf;
     }
     for (const char* p = text; *p; ++p) store_char(uint8_t(*p));
-    V.entity_buf[0] = 0;
+    V().entity_buf[0] = 0;
 }
 
 // One character through the machine; true when it completed a tag.
 inline bool parse_char(int c) {
-    switch (V.state) {
+    switch (V().state) {
     case TS_TEXT:
         if (c == '<') {
-            V.tag_line = V.place.line;
-            V.open_quote_line = 0;
-            V.token = 0;
+            V().tag_line = V().place.line;
+            V().open_quote_line = 0;
+            V().token = 0;
             put_token('<');
             end_field();
-            V.state = TS_TAG;
+            V().state = TS_TAG;
         } else if (c == '&') {
-            V.state = TS_ENTITY;
+            V().state = TS_ENTITY;
         } else {
             if (c == '\n') st(da::NEW_LINE_FLAG, 1);
             store_char(c);
@@ -281,33 +281,33 @@ inline bool parse_char(int c) {
     case TS_TAG:
         if (c == '>') {
             finish_token();
-            V.state = TS_TEXT;
+            V().state = TS_TEXT;
             return true;
         }
         if (is_space(c))
-            V.state = TS_ATTRIB;
+            V().state = TS_ATTRIB;
         else
             put_token(c);
         return false;
     case TS_ATTRIB:
         if (c == '>') {
             finish_token();
-            V.state = TS_TEXT;
+            V().state = TS_TEXT;
             close_valueless();
             return true;
         }
         if (c == '=') {
             collect_attrib_value();
-            V.token_buf[V.token] = 0;
-            close_attrib(V.token - 1, V.attrib_value);
-            V.state = TS_TAG;
-        } else if (c != '"' && (V.attrib > 0 || !is_space(c))) {
+            V().token_buf[V().token] = 0;
+            close_attrib(V().token - 1, V().attrib_value);
+            V().state = TS_TAG;
+        } else if (c != '"' && (V().attrib > 0 || !is_space(c))) {
             // White space before a name is not part of it.
-            if (V.attrib < ATTRIB_SIZE - 1) V.attrib_buf[V.attrib++] = char(c);
+            if (V().attrib < ATTRIB_SIZE - 1) V().attrib_buf[V().attrib++] = char(c);
         }
         return false;
     default:
-        V.state = TS_TEXT;
+        V().state = TS_TEXT;
         expand_entity(c);
         return false;
     }
@@ -316,31 +316,31 @@ inline bool parse_char(int c) {
 // A document that ends inside a tag (or a quoted value in it): the tag's
 // word never runs, so the report says where the tag began.
 void report_unclosed_tag() {
-    if (V.state != TS_TAG && V.state != TS_ATTRIB) return;
+    if (V().state != TS_TAG && V().state != TS_ATTRIB) return;
     char reason[96];
-    if (V.open_quote_line > 0)
+    if (V().open_quote_line > 0)
         std::snprintf(reason, sizeof reason,
                       "the document ends inside this tag: the quoted value on line %ld is not closed",
-                      long(V.open_quote_line));
+                      long(V().open_quote_line));
     else
         std::snprintf(reason, sizeof reason, "the document ends inside this tag");
     char token[TOKEN_SIZE];
-    std::snprintf(token, sizeof token, "%.*s", int(V.token), V.token_buf);
-    report_at(V.place, V.tag_line, token, reason);
+    std::snprintf(token, sizeof token, "%.*s", int(V().token), V().token_buf);
+    report_at(V().place, V().tag_line, token, reason);
 }
 
 }  // namespace
 
 bool X_read_next_line() {
-    if (!V.fd_in) {
+    if (!V().fd_in) {
         out_error("No document is open\n");
         return false;
     }
     char* line = reinterpret_cast<char*>(ptr(da::TIB));
-    vm.tib_len = 0;
-    while (vm.tib_len == 0) {
+    vm().tib_len = 0;
+    while (vm().tib_len == 0) {
         st(da::IN, 0);
-        if (vm.unwind) {
+        if (vm().unwind) {
             // Ctrl-C: a document of empty lines (/dev/zero) never gives a line back.
             line[0] = 0;
             return false;
@@ -352,25 +352,25 @@ bool X_read_next_line() {
             out_puts("EOF\n");
             vw_exit(0);
         }
-        place_count(V.place, n > 0 && line[n - 1] == '\n');
+        place_count(V().place, n > 0 && line[n - 1] == '\n');
         line[n] = 0;
         // A zero byte ends the line early; a line that starts with one is skipped.
-        vm.tib_len = int32_t(std::strlen(line));
+        vm().tib_len = int32_t(std::strlen(line));
         st(da::NEW_LINE_FLAG, 0);
     }
     return true;
 }
 
 bool next_token() {
-    if (!V.fd_in) return false;
-    V.token = 0;
-    V.token_buf[0] = 0;
-    V.attrib = 0;
-    V.attrib_buf[0] = 0;
-    V.entity_buf[0] = 0;
+    if (!V().fd_in) return false;
+    V().token = 0;
+    V().token_buf[0] = 0;
+    V().attrib = 0;
+    V().attrib_buf[0] = 0;
+    V().entity_buf[0] = 0;
     field_load();
     bool complete = false;
-    for (int c = skip_leading_ws(); c >= 0 && !vm.unwind; c = next_char())
+    for (int c = skip_leading_ws(); c >= 0 && !vm().unwind; c = next_char())
         if ((complete = parse_char(c))) break;
     field_save();
     return complete;
