@@ -8,7 +8,6 @@
 #include <cstring>
 #include <sys/time.h>
 
-#include "core/start.h"
 #include "core/machine.h"
 #include "core/outer.h"
 #include "core/where.h"
@@ -61,8 +60,8 @@ void arm_cpu_budget() {
 int check_application(int argc, char** argv) {
     host_set(&check_host);
     console_capture_start(false);
-    engine_reset();   // the engine the script is checked in
     engine().checking = true;
+    machine_init();
     take_command_line(argc, argv);
     vm().started = 1;
     startup();

@@ -7,7 +7,6 @@
 #include "core/dict.h"
 #include "core/machine.h"
 #include "core/outer.h"
-#include "core/start.h"
 #include "platform/console.h"
 #include "platform/line_editor.h"
 #include "platform/process.h"
@@ -15,7 +14,7 @@
 int vw_main(int argc, char** argv) {
     platform_init(on_interrupt);
     led_set_completer(complete_word);
-    engine_reset();   // the program's engine
+    machine_init();
     take_command_line(argc, argv);
     oi_init();
     vw_exit(0);

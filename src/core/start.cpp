@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "core/dict_index.h"
 #include "core/engine.h"
@@ -13,17 +14,23 @@
 #include "platform/process.h"
 
 void engine_reset() {
-    platform_reset();
     Engine* old = current_engine ? &engine() : nullptr;
-    bool checking = old && old->checking;
-    engine_delete(old);
     Engine* e = engine_new();
     if (!e) {
         std::fputs("vweaver: no memory for the engine\n", stderr);
         std::exit(1);
     }
-    e->checking = checking;
+    if (old) {
+        // What belongs to the process goes on in the new engine: the console
+        // with its sink and the terminal it set up, the keyboard with the
+        // terminal's modes, whether the script is only checked.
+        std::swap(e->console, old->console);
+        std::swap(e->keyboard, old->keyboard);
+        e->checking = old->checking;
+    }
+    engine_delete(old);
     engine_enter(e);
+    platform_reset();
     index_reset();
     machine_init();
 }

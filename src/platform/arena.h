@@ -54,6 +54,9 @@ struct Heap {
     uint64_t fail_at = 0;    // the call that fails (0: none)
 };
 
+struct Console;
+struct Keyboard;
+
 /** Room for the records of the modules above the platform (core/parts.h). */
 constexpr unsigned ENGINE_PARTS = 24;
 
@@ -71,7 +74,9 @@ struct EngineBase {
     alignas(4096) uint8_t arena[ARENA_SIZE + ARENA_PAD];
     uint8_t granule_marks[(ARENA_SIZE + ARENA_PAD) / 4];
     Heap heap;
-    void* part[ENGINE_PARTS];   // the records of the modules above, by slot
+    Console* console = nullptr;     // the console model and its sink (console.h)
+    Keyboard* keyboard = nullptr;   // the keyboard's buffer and modes (keyboard.h)
+    void* part[ENGINE_PARTS];       // the records of the modules above, by slot
 };
 
 /**

@@ -14,12 +14,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/arena.h"
 #include "platform/fdio.h"
 #include "platform/plain_sink.h"
 #include "platform/term_sink.h"
 
-namespace {
-
+// The console of an engine: the screen model, the sink that draws it, and
+// the terminal it set up.
 struct Console {
     Screen screen;
     PlainSink* plain = nullptr;
@@ -37,10 +38,9 @@ struct Console {
     bool follow = false;            // the application is told the window's size
 };
 
-Console& C() {
-    static Console c;
-    return c;
-}
+namespace {
+
+Console& C() { return *current_engine->console; }
 
 // Rows and columns a cursor-position answer may name.
 constexpr int MAX_ANSWER = 9999;
@@ -238,6 +238,7 @@ void console_resume() {
 }
 
 void console_signal_stop() {
+    if (!current_engine || !current_engine->console) return;
     Console& c = C();
     if (!c.term) return;
     // Save and restore the cursor around the region reset, which homes it.
@@ -248,6 +249,7 @@ void console_signal_stop() {
 }
 
 void console_signal_continue() {
+    if (!current_engine || !current_engine->console) return;
     Console& c = C();
     if (!c.term) return;
     ssize_t r = ::write(c.term->fd, "\x1b" "7", 2);
@@ -321,7 +323,20 @@ void console_take_window() {
 }
 
 bool console_has_terminal() { return C().term != nullptr; }
-int console_terminal_fd() { return C().term ? C().term->fd : -1; }
+Console* console_new() { return new Console; }
+
+void console_delete(Console* c) {
+    if (!c) return;
+    delete c->plain;
+    delete c->term;
+    delete c;
+}
+
+int console_terminal_fd() {
+    // Also from signal handlers, on any thread: no engine, no terminal.
+    const Console* c = current_engine ? current_engine->console : nullptr;
+    return c && c->term ? c->term->fd : -1;
+}
 Screen& console_screen() { return C().screen; }
 
 void console_note_echo(const char* text, size_t n) {

@@ -10,13 +10,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/arena.h"
 #include "platform/console.h"
 #include "platform/host.h"
 #include "platform/line_editor.h"
 #include "platform/process.h"
 
-namespace {
-
+// The keyboard of an engine: its buffer, and the terminal's modes it set.
 struct Keyboard {
     bool tty = false;
     bool echo_to_model = false;      // stdin is the console's own terminal
@@ -33,10 +33,9 @@ struct Keyboard {
     void (*on_resume)() = nullptr;   // the line editor's, after Ctrl-Z and fg
 };
 
-Keyboard& K() {
-    static Keyboard k;
-    return k;
-}
+namespace {
+
+Keyboard& K() { return *current_engine->keyboard; }
 
 void set_raw(bool raw);
 
@@ -275,9 +274,14 @@ void kbd_before_child() {
     }
 }
 
+Keyboard* kbd_new() { return new Keyboard; }
+
+void kbd_delete(Keyboard* k) { delete k; }
+
 void kbd_restore_mode() {
-    Keyboard& k = K();
-    if (k.have_saved) tcsetattr(0, TCSANOW, &k.saved);
+    // Also from signal handlers, on any thread: no engine, nothing to restore.
+    const Keyboard* k = current_engine ? current_engine->keyboard : nullptr;
+    if (k && k->have_saved) tcsetattr(0, TCSANOW, &k->saved);
 }
 
 int kbd_read_line(char* out, int cap, bool* ended) {

@@ -134,8 +134,8 @@ void setup(const Options& options) {
 
 Result run(const std::string& app, const std::string& document, const std::string& input,
            uint64_t fail_at) {
-    console_capture_start(opts.keep_output);
     engine_reset();   // a fresh engine: no allocation fails while it is made
+    console_capture_start(opts.keep_output);
     heap_fail_at(fail_at);
     std::snprintf(autoload(), AUTOLOAD_SIZE, "%s", app.c_str());
     arena_put_cstr(da::SGML_FILE, document.c_str(), da::SGML_FILE_SIZE);
