@@ -61,7 +61,6 @@ int check_application(int argc, char** argv) {
     host_set(&check_host);
     console_capture_start(false);
     engine().checking = true;
-    machine_init();
     take_command_line(argc, argv);
     vm().started = 1;
     startup();

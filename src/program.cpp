@@ -14,7 +14,6 @@
 int vw_main(int argc, char** argv) {
     platform_init(on_interrupt);
     led_set_completer(complete_word);
-    machine_init();
     take_command_line(argc, argv);
     oi_init();
     vw_exit(0);

@@ -41,6 +41,8 @@
 namespace {
 
 struct Inner {
+    // Made without zeroing its tables: every slot is written before it is read.
+    Inner() {}
     // Where each nesting level entered without a native call goes back to:
     // the nesting count before it was entered indexes its slot, so native
     // activations (interpreters, execute) and these levels share one bound.

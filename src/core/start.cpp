@@ -30,7 +30,6 @@ void engine_reset() {
     }
     engine_delete(old);
     engine_enter(e);
-    platform_reset();
-    index_reset();
+    if (old) platform_reset();   // the console and keyboard handed on: blank and empty again
     machine_init();
 }

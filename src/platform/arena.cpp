@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <vector>
 
-thread_local EngineBase* current_engine [[gnu::tls_model("initial-exec")]] = nullptr;
+__thread EngineBase* current_engine [[gnu::tls_model("initial-exec")]] = nullptr;
 
 static_assert(offsetof(EngineBase, arena) == 0, "the engine's address is the arena's base");
 

@@ -82,9 +82,11 @@ struct EngineBase {
 /**
  * The engine the calling thread runs: the one pointer through which every
  * routine reaches its engine's records. Set by whoever enters an engine
- * (core's engine_enter); null outside one.
+ * (core's engine_enter); null outside one. A `__thread` variable rather than
+ * a C++ `thread_local`: it has no initialiser to run, so an access is one
+ * load relative to the thread pointer, with no wrapper call to look for one.
  */
-extern thread_local EngineBase* current_engine [[gnu::tls_model("initial-exec")]];
+extern __thread EngineBase* current_engine [[gnu::tls_model("initial-exec")]];
 
 /** The current engine's arena: its bytes begin at the engine's address. */
 VW_INLINE uint8_t* arena_base() { return reinterpret_cast<uint8_t*>(current_engine); }

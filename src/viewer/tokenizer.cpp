@@ -32,10 +32,11 @@ inline bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // feed, at most LINE_MAX characters after tab expansion. A tab whose blanks
 // do not fit starts the next piece. Returns the count, or -1 at the end.
 int read_piece(char* out) {
-    FILE* f = V().fd_in->f;
+    ViewerState& v = V();
+    FILE* f = v.fd_in->f;
     uint32_t n = 0;
     while (n < LINE_MAX) {
-        int c = stream_getc(V().fd_in);
+        int c = stream_getc(v.fd_in);
         if (c == EOF) return n > 0 ? int(n) : -1;
         if (c == '\t') {
             if (n + 4 > LINE_MAX) {
@@ -82,29 +83,30 @@ void run_in_field(Addr e) {
 }
 
 // Bytes left in the field's object from the cursor on.
-inline uint32_t field_room() { return V().field < V().field_end ? V().field_end - V().field : 0; }
+inline uint32_t field_room(const ViewerState& v) { return v.field < v.field_end ? v.field_end - v.field : 0; }
 
 // A text character; two bytes stay free for the line feed and zero byte.
-inline void store_char(int c) {
-    if (field_room() > 2) stb(V().field++, c);
+inline void store_char(ViewerState& v, uint8_t* mem, int c) {
+    if (field_room(v) > 2) *ptr_in(mem, v.field++) = uint8_t(c);
 }
 
 // Closes the text captured so far: a line feed and a zero byte.
-void end_field() {
-    if (field_room() > 1) stb(V().field++, '\n');
-    if (field_room() > 0) stb(V().field++, 0);
+void end_field(ViewerState& v) {
+    if (field_room(v) > 1) stb(v.field++, '\n');
+    if (field_room(v) > 0) stb(v.field++, 0);
 }
 
 // ---- the character stream ----------------------------------------------------------
 
-inline int next_char() {
-    int32_t in = ld(da::IN);
-    if (uint32_t(in) >= uint32_t(vm().tib_len)) {
+inline int next_char(Engine& e) {
+    uint8_t* mem = e.arena;
+    int32_t in = ld_in(mem, da::IN);
+    if (uint32_t(in) >= uint32_t(e.vm.tib_len)) {
         X_read_next_line();
         in = 0;
     }
-    st(da::IN, in + 1);
-    return ldb(da::TIB + Addr(in));
+    st_at(ptr_in(mem, da::IN), in + 1);
+    return *ptr_in(mem, da::TIB + Addr(in));
 }
 
 // The first character that is neither white space nor a zero byte; -1 when
@@ -113,7 +115,7 @@ int skip_leading_ws() {
     int c;
     do {
         if (vm().unwind) return -1;
-        c = next_char();
+        c = next_char(engine());
     } while (is_space(c) || c == 0);
     return c;
 }
@@ -147,13 +149,13 @@ void line_word(uint8_t d, uint32_t* from, uint32_t* to) {
 
 // ---- tokens and attributes -----------------------------------------------------------
 
-inline void put_token(int c) {
-    if (V().token < TOKEN_SIZE - 2) V().token_buf[V().token++] = char(c);
+inline void put_token(ViewerState& v, int c) {
+    if (v.token < TOKEN_SIZE - 2) v.token_buf[v.token++] = char(c);
 }
 
-void finish_token() {
-    V().token_buf[V().token++] = '>';
-    V().token_buf[V().token] = 0;
+void finish_token(ViewerState& v) {
+    v.token_buf[v.token++] = '>';
+    v.token_buf[v.token] = 0;
 }
 
 void collect_attrib_value() {
@@ -256,58 +258,59 @@ void expand_entity(int ch) {
         if (vm().SP > depth) take_replacement(popsp_A());
         text = V().entity_buf;
     }
-    for (const char* p = text; *p; ++p) store_char(uint8_t(*p));
-    V().entity_buf[0] = 0;
+    ViewerState& v = V();
+    for (const char* p = text; *p; ++p) store_char(v, arena_base(), uint8_t(*p));
+    v.entity_buf[0] = 0;
 }
 
 // One character through the machine; true when it completed a tag.
-inline bool parse_char(int c) {
-    switch (V().state) {
+inline bool parse_char(ViewerState& v, uint8_t* mem, int c) {
+    switch (v.state) {
     case TS_TEXT:
         if (c == '<') {
-            V().tag_line = V().place.line;
-            V().open_quote_line = 0;
-            V().token = 0;
-            put_token('<');
-            end_field();
-            V().state = TS_TAG;
+            v.tag_line = v.place.line;
+            v.open_quote_line = 0;
+            v.token = 0;
+            put_token(v, '<');
+            end_field(v);
+            v.state = TS_TAG;
         } else if (c == '&') {
-            V().state = TS_ENTITY;
+            v.state = TS_ENTITY;
         } else {
-            if (c == '\n') st(da::NEW_LINE_FLAG, 1);
-            store_char(c);
+            if (c == '\n') st_at(ptr_in(mem, da::NEW_LINE_FLAG), 1);
+            store_char(v, mem, c);
         }
         return false;
     case TS_TAG:
         if (c == '>') {
-            finish_token();
-            V().state = TS_TEXT;
+            finish_token(v);
+            v.state = TS_TEXT;
             return true;
         }
         if (is_space(c))
-            V().state = TS_ATTRIB;
+            v.state = TS_ATTRIB;
         else
-            put_token(c);
+            put_token(v, c);
         return false;
     case TS_ATTRIB:
         if (c == '>') {
-            finish_token();
-            V().state = TS_TEXT;
+            finish_token(v);
+            v.state = TS_TEXT;
             close_valueless();
             return true;
         }
         if (c == '=') {
             collect_attrib_value();
-            V().token_buf[V().token] = 0;
-            close_attrib(V().token - 1, V().attrib_value);
-            V().state = TS_TAG;
-        } else if (c != '"' && (V().attrib > 0 || !is_space(c))) {
+            v.token_buf[v.token] = 0;
+            close_attrib(v.token - 1, v.attrib_value);
+            v.state = TS_TAG;
+        } else if (c != '"' && (v.attrib > 0 || !is_space(c))) {
             // White space before a name is not part of it.
-            if (V().attrib < ATTRIB_SIZE - 1) V().attrib_buf[V().attrib++] = char(c);
+            if (v.attrib < ATTRIB_SIZE - 1) v.attrib_buf[v.attrib++] = char(c);
         }
         return false;
     default:
-        V().state = TS_TEXT;
+        v.state = TS_TEXT;
         expand_entity(c);
         return false;
     }
@@ -362,16 +365,20 @@ bool X_read_next_line() {
 }
 
 bool next_token() {
-    if (!V().fd_in) return false;
-    V().token = 0;
-    V().token_buf[0] = 0;
-    V().attrib = 0;
-    V().attrib_buf[0] = 0;
-    V().entity_buf[0] = 0;
+    // The engine and the viewer's record stay where they are for the whole
+    // token: held here, not looked up again for every character.
+    Engine& e = engine();
+    ViewerState& v = V();
+    if (!v.fd_in) return false;
+    v.token = 0;
+    v.token_buf[0] = 0;
+    v.attrib = 0;
+    v.attrib_buf[0] = 0;
+    v.entity_buf[0] = 0;
     field_load();
     bool complete = false;
-    for (int c = skip_leading_ws(); c >= 0 && !vm().unwind; c = next_char())
-        if ((complete = parse_char(c))) break;
+    for (int c = skip_leading_ws(); c >= 0 && !e.vm.unwind; c = next_char(e))
+        if ((complete = parse_char(v, e.arena, c))) break;
     field_save();
     return complete;
 }
