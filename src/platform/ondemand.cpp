@@ -80,11 +80,11 @@ void want(OnDemand* d, size_t until) {
 bool wait_made(OnDemand* d, std::unique_lock<std::mutex>& lk, size_t until) {
     want(d, until);
     while (d->made < until && !d->done) {
-        d->made_more.wait_for(lk, std::chrono::milliseconds(50));
         if (interrupt_pending) {
             errno = EINTR;
             return false;
         }
+        d->made_more.wait_for(lk, std::chrono::milliseconds(50));
     }
     return true;
 }
