@@ -67,12 +67,19 @@ void* producer_main(void* arg) {
 // How far the producer is ahead of what the reader asked for.
 size_t lead(const OnDemand* d) { return d->made > d->wanted ? d->made - d->wanted : 0; }
 
+// How far it may run ahead: as far as the reader has read, from 64 KiB up
+// to ON_DEMAND_LEAD, so that the first screen does not wait on a producer
+// busy with a megabyte nobody asked for yet.
+size_t lead_limit(const OnDemand* d) {
+    return std::clamp(d->wanted, ON_DEMAND_FIRST_LEAD, ON_DEMAND_LEAD);
+}
+
 // The reader asks for the bytes before `until`: a producer waiting for the
 // reader to catch up goes on once its lead is down to half. Lock held.
 void want(OnDemand* d, size_t until) {
     if (until <= d->wanted) return;
     d->wanted = until;
-    if (lead(d) < ON_DEMAND_LEAD / 2) d->wanted_more.notify_one();
+    if (lead(d) < lead_limit(d) / 2) d->wanted_more.notify_one();
 }
 
 // Waits until the file holds the bytes before `until` or the producer is
@@ -193,8 +200,8 @@ bool on_demand_write(OnDemand* d, const void* p, size_t n) {
     d->made += n;
     d->made_more.notify_all();
     // A lead ahead: wait until the reader has taken half of it.
-    if (d->waits && lead(d) >= ON_DEMAND_LEAD)
-        d->wanted_more.wait(lk, [d] { return d->closed || lead(d) < ON_DEMAND_LEAD / 2; });
+    if (d->waits && lead(d) >= lead_limit(d))
+        d->wanted_more.wait(lk, [d] { return d->closed || lead(d) < lead_limit(d) / 2; });
     return !d->closed;
 }
 

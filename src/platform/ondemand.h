@@ -4,8 +4,9 @@
 // A producer (a converter such as the HTML front end) runs on a thread of
 // its own and appends its output to a memory file; the reader reads that
 // file through an ordinary text-mode stream. A read that reaches the end of
-// what is made waits for the producer; the producer keeps at most a lead of
-// ON_DEMAND_LEAD bytes ahead of what the reader asked for, then waits. So a
+// what is made waits for the producer; the producer keeps at most a lead
+// ahead of what the reader asked for (as much as the reader has read, from
+// ON_DEMAND_FIRST_LEAD up to ON_DEMAND_LEAD bytes), then waits. So a
 // reader sees the first bytes as soon as they are made, whatever the size
 // of the whole output, and the two run side by side after that. What is
 // made stays in the file: the reader repositions anywhere in it (marks, the
@@ -16,8 +17,10 @@
 struct Stream;
 struct OnDemand;
 
-/** How far the producer runs ahead of the reader before it waits: 1 MiB. */
+/** How far the producer runs ahead of the reader before it waits: at most 1 MiB, */
 constexpr size_t ON_DEMAND_LEAD = size_t(1) << 20;
+/** and at first 64 KiB. */
+constexpr size_t ON_DEMAND_FIRST_LEAD = size_t(64) << 10;
 
 /** What an on-demand stream runs. */
 struct ProducerJob {
