@@ -155,6 +155,18 @@ TEST(HtmlFrontEnd, LongTextIsPartedByWbrBetweenLines) {
     EXPECT_EQ(m, "<p>" + para + "</p>\n<pre>" + pre + "</pre>\n<p>" + word + "</p>\n");
 }
 
+// A page of megabytes is converted while it is read, a lead at a time: the
+// markup comes out whole and in order across the producer's waits.
+TEST(HtmlFrontEnd, ALongPageReadWhileItIsConvertedLosesNothing) {
+    std::string page, want;
+    for (int i = 0; i < 150000; ++i) {
+        std::string p = "<p>paragraph " + std::to_string(i) + " &amp; more</p>";
+        page += p;
+        want += p + "\n";
+    }
+    EXPECT_EQ(body(page), want);
+}
+
 // The markup read back by the tokenizer, as an application receives it.
 class MarkupRead : public MachineTest {
 protected:
