@@ -20,7 +20,7 @@ struct Seen {
     std::string written;
     std::vector<std::string> reports;
     std::vector<int> ends;
-    std::vector<std::string> screens;   // row 1 of the screen at each key wait
+    std::vector<std::string> screens;   // rows 1 and 2 of the screen as it changed, at flushes
     int cols = 0, rows = 0;             // the screen's size at the first key wait
 };
 
@@ -35,6 +35,12 @@ protected:
     }
     void TearDown() override { vw_destroy(engine); }
     std::string output() { return vw_output(engine, nullptr); }
+    // The output of a call after a failed one: the messages left the
+    // cursor on a line of its own, so it starts with line ends.
+    std::string output_after_messages() {
+        std::string out = output();
+        return out.substr(out.find_first_not_of('\n'));
+    }
 };
 
 TEST_F(ApiTest, RunsLinesAndKeepsTheDictionaryBetweenCalls) {
@@ -64,6 +70,8 @@ struct ErrorCase {
     std::string message;    // "FILE" stands for the script's path
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
 class ApiErrorTest : public ApiTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(ApiErrorTest, ComesBackAsAResult) {
@@ -76,10 +84,10 @@ TEST_P(ApiErrorTest, ComesBackAsAResult) {
     std::string want = c.message;
     if (size_t at = want.find("FILE"); at != std::string::npos) want.replace(at, 4, path);
     EXPECT_EQ(r.message, want);
-    // The engine goes on.
+    // The engine goes on (on a line of its own after the messages).
     output();
     EXPECT_EQ(vw_run_line(engine, "1 2 + .").status, VW_OK);
-    EXPECT_EQ(output(), "3 ");
+    EXPECT_EQ(output_after_messages(), "3 ");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "text:1: half: definition not finished: text ends before its ;"},
         ErrorCase{"in_a_script", "", "1 .\n: ok ;\nbad\n", "FILE:3: bad: undefined word"},
         ErrorCase{"missing_script", "", "", "File open error: FILE"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& c) { return c.param.name; });
 
 TEST(Api, ByeEndsTheEngineNotTheProcess) {
     Seen seen;
@@ -121,14 +129,14 @@ TEST(Api, TheHostTakesOutputReportsAndFileOpens) {
     host.may_open = [](void*, const char* path, const char*) { return int(std::string(path) != "refused.fs"); };
     vw_Engine* engine = vw_create(&host, nullptr);
     ASSERT_NE(engine, nullptr);
-    EXPECT_EQ(vw_run_line(engine, ".\" hi\" cr 4 .").status, VW_OK);
+    EXPECT_EQ(vw_run_line(engine, "4 . cr 5 .").status, VW_OK);
     EXPECT_EQ(vw_run_line(engine, "x1\nx2").status, VW_ERROR);
     vw_Result r = vw_run_file(engine, "refused.fs");
     EXPECT_EQ(r.status, VW_ERROR);
     EXPECT_STREQ(r.message, "File open error: refused.fs");
     EXPECT_EQ(std::string(vw_output(engine, nullptr)), "");
-    EXPECT_EQ(seen.written.substr(0, 5), "hi\n4 ");
-    EXPECT_EQ(seen.reports, (std::vector<std::string>{"text:1: x1: undefined word", "text:1: x2: undefined word",
+    EXPECT_EQ(seen.written.substr(0, 5), "4 \n5 ");
+    EXPECT_EQ(seen.reports, (std::vector<std::string>{"text:1: x1: undefined word", "text:2: x2: undefined word",
                                                       "File open error: refused.fs"}));
     vw_destroy(engine);
 }
@@ -140,7 +148,7 @@ const char kApp[] =
     ": window_size ( c r -- ) rows ! cols ! ;\n"
     "200 string body\n"
     ": <p>  body read_into ;\n"
-    ": </p> cls body display  cols @ . rows @ .  key keys @ 256 * + keys !  clear_read ;\n"
+    ": </p> cls body display  1 2 gotoxy cols @ . rows @ .  key keys @ 256 * + keys !  clear_read ;\n"
     ": <end> #tib >in ! bye ;\n"
     "sviewer\n"
     "keys @ .\n";
@@ -160,11 +168,15 @@ TEST(Api, ShowsADocumentOnTheHostsAreaWithFedKeys) {
     };
     host.refresh = [](void* ud, vw_Engine* e) {
         Seen& s = *static_cast<Seen*>(ud);
-        char row[256];
-        vw_screen_text(e, 1, row, sizeof row);
-        std::string text = row;
-        text.erase(text.find_last_not_of(' ') + 1);
-        if (!text.empty() && (s.screens.empty() || s.screens.back() != text)) {
+        std::string text;
+        for (int r = 1; r <= 2; ++r) {
+            char row[256];
+            vw_screen_text(e, r, row, sizeof row);
+            std::string line = row;
+            line.erase(line.find_last_not_of(' ') + 1);
+            text += (r > 1 ? " / " : "") + line;
+        }
+        if (text != " / " && (s.screens.empty() || s.screens.back() != text)) {
             s.screens.push_back(text);
             vw_screen_size(e, &s.cols, &s.rows);
         }
@@ -179,8 +191,8 @@ TEST(Api, ShowsADocumentOnTheHostsAreaWithFedKeys) {
     EXPECT_EQ(seen.cols, 60);
     EXPECT_EQ(seen.rows, 15);
     ASSERT_GE(seen.screens.size(), 2u);
-    EXPECT_EQ(seen.screens[0], "First page. 60 15");
-    EXPECT_EQ(seen.screens[1], "Second page. 60 15");
+    EXPECT_EQ(seen.screens[0], "First page. / 60 15");
+    EXPECT_EQ(seen.screens[1], "Second page. / 60 15");
     // Both keys were read, in order; then the script went on after sviewer.
     EXPECT_EQ(vw_screen_cell(engine, 1, 1).ch, uint32_t('S'));
     EXPECT_EQ(vw_screen_cell(engine, 1, 1).width, 1);
@@ -205,7 +217,7 @@ TEST_F(ApiTest, AnInterruptFromAnotherThreadStopsAnEndlessLoop) {
     EXPECT_NE(std::string(r.message).find("Interrupted"), std::string::npos) << r.message;
     EXPECT_EQ(output().find("1 "), std::string::npos);   // the rest of the text was not read
     EXPECT_EQ(vw_run_line(engine, "5 6 + .").status, VW_OK);
-    EXPECT_EQ(output(), "11 ");
+    EXPECT_EQ(output_after_messages(), "11 ");
 }
 
 TEST(Api, ASecondEngineWaitsForTheFirstAndStartsClean) {
