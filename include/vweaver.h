@@ -56,10 +56,10 @@ typedef struct vw_Engine vw_Engine;
 typedef struct vw_Result {
     int status;            /* VW_OK, VW_ERROR, VW_INTERRUPTED or VW_ENDED */
     int exit_status;       /* with VW_ENDED: the program's exit status, else 0 */
-    const char* message;   /* "" with VW_OK; the first error as
-                              "FILE:LINE: WORD: REASON" (FILE is "text" for
-                              vw_run_line); valid until the next call on
-                              the same engine */
+    const char* message;   /* the call's first error as "FILE:LINE: WORD:
+                              REASON" (FILE is "text" for vw_run_line), ""
+                              when there was none; valid until the next
+                              call on the same engine */
 } vw_Result;
 
 /* ---- the host ------------------------------------------------------------ */
