@@ -83,8 +83,10 @@ typedef struct vw_Host {
     void (*refresh)(void* ud, vw_Engine* engine);
     /*
     ** Keyboard input once the fed keys (vw_feed_keys) are used up: up to n
-    ** bytes into buf, as a terminal would send them (Enter as 13 or 10,
-    ** Backspace as 8 or 127). Returns the count; 0 ends the input (a key
+    ** bytes into buf. A key read (`key`) gets each byte as it is, as
+    ** through a pipe: Enter is 13 or 10 as the host sends it, Backspace 8
+    ** or 127; no escape sequence is decoded, so the special keys (arrows,
+    ** PgDn ...) cannot be sent. Returns the count; 0 ends the input (a key
     ** read then gives -1, "EOF on STDIN", until keys are fed again);
     ** negative: no key yet, the engine flushes, notes a new window size
     ** and asks again (return so when vw_interrupt is called while waiting).

@@ -102,11 +102,6 @@ static_assert(std::atomic<int>::is_always_lock_free, "vw_interrupt stores it fro
 vw_Engine* live = nullptr;
 std::atomic<vw_Engine*> running_engine{nullptr};
 
-vw_Result result(vw_Engine* e, int status, const char* message) {
-    e->message = message;
-    return {status, status == VW_ENDED ? e->exit_status : 0, e->message.c_str()};
-}
-
 void HostSink::flush() {
     if (!stream.out.empty()) {
         if (engine->host.write) engine->host.write(engine->host.ud, stream.out.data(), stream.out.size());
@@ -196,7 +191,7 @@ template <typename Start>
 vw_Result run(vw_Engine* e, const char* text, Start start) {
     if (!e || e != live) return {VW_ERROR, 0, "not a live engine"};
     if (e->running) return {VW_ERROR, 0, "the engine is running a call already"};
-    if (e->ended) return result(e, VW_ENDED, "the engine's program has ended");
+    if (e->ended) return {VW_ENDED, e->exit_status, "the engine's program has ended"};
     e->message.clear();
     e->reports = 0;
     e->text = text;
@@ -310,9 +305,11 @@ vw_Result vw_run_file(vw_Engine* e, const char* path) {
 vw_Result vw_show_document(vw_Engine* e, const char* app, const char* document) {
     if (!app) app = "";
     if (!document) document = "";
-    if (e && e == live && std::strlen(document) >= da::SGML_FILE_SIZE)
-        return result(e, VW_ERROR, "the document's name is too long");
     return run(e, "", [e, app, document] {
+        if (std::strlen(document) >= da::SGML_FILE_SIZE) {
+            e->world.report("the document's name is too long");
+            return false;
+        }
         arena_put_cstr(da::SGML_FILE, document, da::SGML_FILE_SIZE);
         return open_script(e, app);
     });
