@@ -17,6 +17,8 @@ const char PROMPT_STR[20] = "V-Weaver> ";
 
 }  // namespace
 
+int (*keyboard_reader)() = read_stdin;
+
 void prompt() { out_printf("\n%s", PROMPT_STR); }
 
 // ---- refills ----------------------------------------------------------------------

@@ -17,6 +17,12 @@ void read_next_line();
 /** The keyboard reader: prompts and reads one non-empty line into tib. */
 int read_stdin();
 /**
+ * The reader of the source below every file, which the cold start makes
+ * current and the end of the last file gives back: read_stdin, unless an
+ * embedding host hands the engine its lines itself.
+ */
+extern int (*keyboard_reader)();
+/**
  * Waits for one key (without echo) and returns its code sign-extended; a
  * special key gives 0 and then its scan code on the next read. At the end of
  * input, or on the byte 255, writes "EOF on STDIN" and returns -1; a read

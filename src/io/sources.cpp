@@ -174,7 +174,7 @@ bool close_include() {
         vm.READ_WA = sources.reader[sources.this_file];
         reading = &sources.place[sources.this_file];
     } else {
-        vm.READ_WA = read_stdin;
+        vm.READ_WA = keyboard_reader;
         reading = nullptr;
     }
     st(da::IN, 1);

@@ -7,7 +7,8 @@
 // own process (the --check mode, the test sandbox, the fuzz targets) derives
 // its own host, overrides what it keeps out, and makes it current with
 // host_set while the engine runs. Console output is rendered by the console's
-// sink (console.h); a harness takes it with console_capture_start.
+// sink (console.h); a harness takes it with console_capture_start, a host
+// program supplies a sink of its own with console_attach.
 #pragma once
 #include <cstddef>
 #include <sys/types.h>

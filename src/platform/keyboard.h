@@ -27,6 +27,11 @@ constexpr int SCAN_RESIZE = 127;
 void kbd_init();
 /** Empties the buffer and forgets a pending scan code and the end of input (engine reset). */
 void kbd_reset();
+/**
+ * Forgets that input ended, keeping the bytes read ahead: an embedding host
+ * that has been given more keys since reads them next.
+ */
+void kbd_input_resumed();
 /** True when standard input is a terminal. */
 bool kbd_is_terminal();
 /**
