@@ -13,11 +13,16 @@ Release first. Steps:
   4. measure the peak memory (max RSS) of the viewer runs on a 1 MB and on
      a 10 MB document, to show whether memory stays flat in the size;
   5. time the first screen of the two readers on a pseudo-terminal;
-  6. print the machine, the versions, and the tables of medians and ratios
+  6. time html.app, lynx -dump and w3m -dump on the real-page corpus of
+     bench/corpus (skipped when its documentation packages cannot be
+     installed);
+  7. print the machine, the versions, and the tables of medians and ratios
      (markdown, ready for docs/performance.md).
 """
 import argparse
 import fcntl
+import importlib.machinery
+import importlib.util
 import json
 import os
 import select
@@ -265,6 +270,48 @@ def versions():
             f"vweaver {first_line(['git', '-C', ROOT, 'describe', '--always', '--dirty'])}")
 
 
+def load_corpus():
+    """bench/corpus as a module (it is a script without a .py name)."""
+    path = os.path.join(BENCH, "corpus")
+    loader = importlib.machinery.SourceFileLoader("corpus", path)
+    spec = importlib.util.spec_from_loader("corpus", loader)
+    module = importlib.util.module_from_spec(spec)
+    loader.exec_module(module)
+    return module
+
+
+def corpus_times(rundir, runs):
+    """Times html.app, lynx -dump and w3m -dump on every page of the real-page
+    corpus, the readers in turn on each page, runs times each (wall clock,
+    output to /dev/null); returns ({reader: [median seconds per page]}, pages),
+    or (None, reason) when the corpus cannot be had."""
+    try:
+        corpus = load_corpus()
+        corpus.ensure_packages()
+        pages = corpus.collect(os.path.join(rundir, "corpus"), 60)
+    except (OSError, subprocess.CalledProcessError) as e:
+        return None, f"skipped: the documentation packages could not be installed ({e})"
+    readers = {
+        "html.app": lambda p: ["./vweaver", "html", p],
+        "lynx -dump": lambda p: ["lynx", "-dump", "-nolist", "-display_charset=utf-8", p],
+        "w3m -dump": lambda p: ["w3m", "-dump", "-O", "UTF-8", p],
+    }
+    env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TERM="dumb")
+    env.pop("COLUMNS", None)
+    times = {r: [] for r in readers}
+    for name, _ in pages:
+        path = os.path.join(rundir, "corpus", name)
+        for reader, argv in readers.items():
+            took = []
+            for _ in range(runs):
+                start = time.perf_counter()
+                subprocess.run(argv(path), cwd=rundir, env=env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+                took.append(time.perf_counter() - start)
+            times[reader].append(statistics.median(took))
+    return times, len(pages)
+
+
 def main():
     ap = argparse.ArgumentParser(description="vweaver benchmark (run through bench/run)")
     ap.add_argument("--build", default=os.path.join(ROOT, "build-release"),
@@ -272,10 +319,13 @@ def main():
     ap.add_argument("--runs", type=int, help="exact number of timed runs per command")
     ap.add_argument("--warmup", type=int, default=1, help="warm-up runs per command")
     ap.add_argument("--screens", type=int, default=20, help="timed first screens of each reader")
+    ap.add_argument("--corpus-runs", type=int, default=3,
+                    help="timed runs of each reader on each real page (0: no corpus)")
     ap.add_argument("--quick", action="store_true", help="3 runs per command, no warm-up")
     args = ap.parse_args()
     if args.quick:
         args.runs, args.warmup, args.screens = args.runs or 3, 0, 3
+        args.corpus_runs = min(args.corpus_runs, 1)
 
     have_viewer = os.path.exists(os.path.join(EXAMPLES, "html.app"))
     rundir = layout(args.build, have_viewer)
@@ -311,6 +361,9 @@ def main():
                 status, rss = peak_rss(argv, rundir)
                 peak[impl, doc] = f"{rss / 1024:.1f} MiB" + ("" if status == 0
                                                               else f" (status {status})")
+
+    corpus, pages = (corpus_times(rundir, args.corpus_runs) if have_viewer and args.corpus_runs
+                     else (None, "skipped"))
 
     print()
     print(f"Machine: {machine()}.")
@@ -349,6 +402,19 @@ def main():
     for label, times in screens:
         cells = " | ".join(fmt_time(t) for t in times) if times else "no status line seen | -"
         print(f"| {label} | {cells} |")
+    print()
+    print("| real-page corpus (bench/corpus) | html.app | lynx -dump | w3m -dump "
+          "| html.app / lynx | html.app / w3m |")
+    print("|---|---|---|---|---|---|")
+    if corpus:
+        total = {r: sum(t) for r, t in corpus.items()}
+        mid = {r: statistics.median(t) for r, t in corpus.items()}
+        for label, t in ((f"total, {pages} pages", total), ("median page", mid)):
+            print(f"| {label} | " + " | ".join(fmt_time(t[r]) for r in corpus) + " | " +
+                  " | ".join(fmt_ratio(t["html.app"], t[r]) for r in ("lynx -dump", "w3m -dump")) +
+                  " |")
+    else:
+        print(f"| {pages} | - | - | - | - | - |")
     return 0
 
 

@@ -38,6 +38,7 @@ struct Machine {
     int32_t started = 0;
     int (*READ_WA)() = nullptr;    // reader of the current source
     void (*FREAD_WA)() = nullptr;  // refill that word calls
+    int (*KEYBOARD_WA)() = nullptr;   // reader of the source below every file; null: the keyboard (read_stdin)
 };
 
 

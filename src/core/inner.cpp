@@ -115,8 +115,10 @@ void inner_set_mode(InnerMode mode) {
     inner.labels_ready = false;
 }
 
-void inner_interrupt() {
-    Inner& inner = part<Inner>(PART_INNER);
+void inner_interrupt() { inner_interrupt_of(engine()); }
+
+void inner_interrupt_of(Engine& e) {
+    Inner& inner = *static_cast<Inner*>(e.part[PART_INNER]);
     inner.table.store(inner.stopping_table, std::memory_order_relaxed);
     inner.call_limit.store(inner.return_pc, std::memory_order_relaxed);
 }

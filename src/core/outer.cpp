@@ -25,10 +25,15 @@ namespace {
 const bool registered = add_part<StartUp>(PART_OUTER);
 }  // namespace
 
+void engine_interrupt(Engine& e) {
+    if (!e.vm.unwind) e.vm.unwind = UNWIND_INTERRUPT;
+    e.vm.QUIT = 1;
+    inner_interrupt_of(e);
+}
+
 void on_interrupt() {
-    if (!vm().unwind) vm().unwind = UNWIND_INTERRUPT;
-    vm().QUIT = 1;
-    inner_interrupt();
+    // A signal may reach a thread that runs no engine.
+    if (current_engine) engine_interrupt(engine());
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/engine.h"
 #include "core/parts.h"
 #include "platform/arena.h"
 
@@ -40,6 +41,12 @@ void machine_init();
  * outermost interpreter reports. Runs inside the signal handler: only flags.
  */
 void on_interrupt();
+/**
+ * What an interrupt does to engine e, the engine of this thread or of
+ * another one (a host's vw_interrupt): only flags, so that its next test stops
+ * it and the outermost interpreter reports.
+ */
+void engine_interrupt(Engine& e);
 /** Runs start-up once, reports free memory, runs the outer interpreter. */
 void oi_init();
 /** Cold start, then opens the start-up script as the first source (slots.open_startup_file). */

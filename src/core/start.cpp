@@ -23,9 +23,10 @@ void engine_reset() {
     if (old) {
         // What belongs to the process goes on in the new engine: the console
         // with its sink and the terminal it set up, the keyboard with the
-        // terminal's modes, whether the script is only checked.
+        // terminal's modes, the host, whether the script is only checked.
         std::swap(e->console, old->console);
         std::swap(e->keyboard, old->keyboard);
+        e->host = old->host;
         e->checking = old->checking;
     }
     engine_delete(old);

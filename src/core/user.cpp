@@ -21,7 +21,7 @@ void make_prims() {
 }
 
 void init_vects() {
-    vm().READ_WA = read_stdin;
+    vm().READ_WA = keyboard_reader();
     vm().FREAD_WA = read_next_line;
     static const Code defaults[VECTOR_COUNT] = {
         C_next_line, C_key, C_clrscr, C_bold_off, C_bold_on, C_VW_wherey, C_VW_wherex,

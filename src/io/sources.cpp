@@ -176,7 +176,7 @@ bool close_include() {
         vm().READ_WA = sources().reader[sources().this_file];
         where().reading = &sources().place[sources().this_file];
     } else {
-        vm().READ_WA = read_stdin;
+        vm().READ_WA = keyboard_reader();
         where().reading = nullptr;
     }
     st(da::IN, 1);

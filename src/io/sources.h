@@ -1,4 +1,4 @@
-// sources.h - source files as input for the outer interpreter.
+// sources().h - source files as input for the outer interpreter.
 //
 // A small table of open source files (FD, two slots, in the order of
 // opening); INPUT_SOURCE counts them, 0 meaning the keyboard. Each slot keeps

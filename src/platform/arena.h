@@ -56,6 +56,7 @@ struct Heap {
 
 struct Console;
 struct Keyboard;
+struct Host;
 
 /** Room for the records of the modules above the platform (core/parts.h). */
 constexpr unsigned ENGINE_PARTS = 24;
@@ -76,6 +77,7 @@ struct EngineBase {
     Heap heap;
     Console* console = nullptr;     // the console model and its sink (console.h)
     Keyboard* keyboard = nullptr;   // the keyboard's buffer and modes (keyboard.h)
+    Host* host = nullptr;           // the outside world it meets (host.h); null: the program's
     void* part[ENGINE_PARTS];       // the records of the modules above, by slot
 };
 

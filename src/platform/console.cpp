@@ -25,6 +25,7 @@ struct Console {
     Screen screen;
     PlainSink* plain = nullptr;
     TermSink* term = nullptr;
+    FlushingSink* host = nullptr;   // an embedding host's sink (console_attach)
     bool stdout_via_model = true;   // false: stdout is redirected away from the terminal
     bool started = false;
     bool shut = false;
@@ -176,6 +177,7 @@ void console_reset() {
         c.term->forget_cursor();
         c.term->cur_bold = !c.screen.bold;   // forces the attribute out again
     }
+    if (c.host) c.host->restart();
 }
 
 void console_output_error(int err) {
@@ -195,6 +197,7 @@ void console_flush() {
     if (!c.stdout_via_model && std::fflush(stdout) != 0) console_output_error(errno);
     if (c.term) c.term->sync();
     flush_plain();
+    if (c.host) c.host->flush();
 }
 
 void console_shutdown() {
@@ -455,8 +458,20 @@ void out_printf(const char* fmt, ...) {
     va_end(ap);
 }
 
+void console_attach(FlushingSink* sink) {
+    Console& c = C();
+    c.started = true;
+    c.stdout_via_model = true;
+    c.screen = Screen();
+    delete c.plain;
+    c.plain = nullptr;
+    c.host = sink;
+    c.screen.sink = sink;
+}
+
 void console_capture_start(bool keep) {
     Console& c = C();
+    c.host = nullptr;
     c.started = true;
     c.stdout_via_model = true;
     c.screen = Screen();

@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <string>
 
-struct Screen;
+#include "platform/screen.h"
 
 struct Console;
 /** A console for a new engine: a blank model drawn on no sink until console_init or a capture chooses one. */
@@ -129,6 +129,23 @@ void out_bell();
 void console_output_error(int err);
 /** True once a write to standard output has failed. */
 bool console_output_failed();
+
+/**
+ * A sink an embedding host supplies (console_attach): told of every change
+ * of the model, like the program's sinks, and of every flush.
+ */
+struct FlushingSink : ScreenSink {
+    /** Everything written so far is to be handed over (console_flush: before reads, at the end of a call). */
+    virtual void flush() = 0;
+    /** The model was made blank with the cursor home (console_reset): a stream starts afresh. */
+    virtual void restart() = 0;
+};
+/**
+ * Draws the console for an embedding host from now on: a blank model, every
+ * output through the model to sink, no terminal and no standard output.
+ * Null detaches it: the model then draws on nothing.
+ */
+void console_attach(FlushingSink* sink);
 
 /**
  * Tests: renders all console output as a plain stream, from a blank model,

@@ -7,7 +7,8 @@
 // own process (the --check mode, the test sandbox, the fuzz targets) derives
 // its own host, overrides what it keeps out, and makes it current with
 // host_set while the engine runs. Console output is rendered by the console's
-// sink (console.h); a harness takes it with console_capture_start.
+// sink (console.h); a harness takes it with console_capture_start, a host
+// program supplies a sink of its own with console_attach.
 #pragma once
 #include <cstddef>
 #include <sys/types.h>
@@ -55,7 +56,7 @@ public:
     virtual void report(const char* line);
 };
 
-/** The current host: the one host_set named last, else the program's default. */
+/** The current engine's host: the one host_set named last for it, else the program's default. */
 Host& host();
-/** Makes h the current host; null makes the program's default current again. */
+/** Makes h the current engine's host; null makes the program's default its host again. */
 void host_set(Host* h);

@@ -225,6 +225,8 @@ void kbd_reset() {
     k.edited_left = 0;
 }
 
+void kbd_input_resumed() { K().at_eof = false; }
+
 void kbd_on_resume(void (*hook)()) { K().on_resume = hook; }
 
 int kbd_next_byte() {

@@ -32,6 +32,11 @@ Keyboard* kbd_new();
 void kbd_delete(Keyboard* k);
 /** Empties the buffer and forgets a pending scan code and the end of input (engine reset). */
 void kbd_reset();
+/**
+ * Forgets that input ended, keeping the bytes read ahead: an embedding host
+ * that has been given more keys since reads them next.
+ */
+void kbd_input_resumed();
 /** True when standard input is a terminal. */
 bool kbd_is_terminal();
 /**

@@ -33,6 +33,9 @@ namespace {
     vw_exit(1);
 }
 
+// Met while the page is read, once its markup has filled the memory file.
+[[noreturn]] void page_too_big(const char* path) { page_error(path, "the page makes more than 256 MiB of markup"); }
+
 Stream* open_page(const char* name) {
     char path[4096];
     if (!find_file(name, path, sizeof path)) page_error(name, std::strerror(ENOENT));
@@ -40,11 +43,9 @@ Stream* open_page(const char* name) {
         page_error(name, std::strerror(EACCES));
     struct stat st {};
     if (::stat(path, &st) == 0 && S_ISDIR(st.st_mode)) page_error(name, std::strerror(EISDIR));
-    bool too_big = false;
     errno = 0;
-    Stream* s = html_front_end(path, &too_big);
-    if (s || vm().unwind) return s;
-    if (too_big) page_error(name, "the page makes more than 256 MiB of markup");
+    Stream* s = html_front_end(path, page_too_big);
+    if (s) return s;
     page_error(name, std::strerror(errno ? errno : EIO));
 }
 

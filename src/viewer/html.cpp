@@ -1,11 +1,14 @@
 // html.cpp - the HTML front end: a real page in, markup that the tokenizer
-// reads faithfully out, into a memory file.
+// reads faithfully out, made on demand as the viewer reads it.
 //
 // libxml2's HTML parser reads the page (through zlib, so a gzip-compressed
 // page reads as well) and reports elements and text through SAX callbacks,
 // pulling its input as it goes: no tree is built and the parser keeps only
 // the open elements, so memory stays small whatever the page's size. The
-// callbacks write markup that the tokenizer cannot misread:
+// parser runs on a producer thread of its own (platform/ondemand.h) and
+// its markup is read while it is made: the first screen needs only the
+// first kilobytes converted. The callbacks write markup that the tokenizer
+// cannot misread:
 //
 // - tags in lower case, every implied end tag written, </html> once, at
 //   the very end; comments, the doctype and processing
@@ -36,6 +39,7 @@
 
 #include "core/machine.h"
 #include "platform/memfile.h"
+#include "platform/ondemand.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -69,8 +73,9 @@ const uint16_t cp1252[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 struct Front {
-    MemFile out;
-    char buf[1 << 16];
+    OnDemand* out = nullptr;
+    char buf[1 << 14];         // written out in pieces of this, the reader's first wait
+    bool stopped = false;      // the reader closed the stream, or the bound was passed
     size_t used = 0;
     uint32_t col = 0;          // bytes written since the last line feed
     uint32_t run = 0;          // text bytes written since the last tag
@@ -87,12 +92,17 @@ struct Front {
     char head[1 << 14];        // the page's first bytes, read to sniff its charset
     size_t head_len = 0, head_at = 0;
 };
-Front* F;
+// The front end being run on this thread: each page has its producer
+// thread, and a page can open another (a viewer run from a tag word).
+thread_local Front* F;
 
 // ---- output ----------------------------------------------------------------------------
 
 void flush_out() {
-    if (F->used && !memfile_write(&F->out, F->buf, F->used)) xmlStopParser(F->ctxt);
+    if (F->used && !F->stopped && !on_demand_write(F->out, F->buf, F->used)) {
+        F->stopped = true;
+        xmlStopParser(F->ctxt);
+    }
     F->used = 0;
 }
 
@@ -438,8 +448,8 @@ void on_cdata(void*, const xmlChar*, int) {}
 void on_error(void*, const char*, ...) {}
 
 int read_page(void* ctx, char* buf, int len) {
-    if (vm().unwind) return -1;   // Ctrl-C: the parser stops
     Front* f = static_cast<Front*>(ctx);
+    if (f->stopped || on_demand_closed(f->out)) return -1;   // nobody reads on: the parser stops
     if (f->head_at < f->head_len) {
         size_t n = std::min(size_t(len), f->head_len - f->head_at);
         std::memcpy(buf, f->head + f->head_at, n);
@@ -480,57 +490,61 @@ const char* undeclared_charset() {
     return valid_utf8(h, n, n == sizeof F->head) ? "UTF-8" : "ISO-8859-1";   // its C1 codes become windows-1252's
 }
 
-}  // namespace
-
-Stream* html_front_end(const char* path, bool* too_big) {
-    *too_big = false;
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return nullptr;
-    int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    auto front = std::make_unique<Front>();
-    F = front.get();
-    if (!memfile_open(&F->out)) {
-        ::close(fd);
-        return nullptr;
-    }
-    F->in = gzdopen(fd, "rb");
-    if (!F->in) {
-        ::close(fd);
-        memfile_close(&F->out);
-        return nullptr;
-    }
-    int got = gzread(F->in, F->head, sizeof F->head);
-    F->head_len = got > 0 ? size_t(got) : 0;
-    xmlInitParser();
-    xmlSetGenericErrorFunc(nullptr, on_error);
-    F->ctxt = htmlNewParserCtxt();
-    if (F->ctxt) {
-        htmlSAXHandler* sax = F->ctxt->sax;
-        std::memset(sax, 0, sizeof *sax);
-        sax->startElement = on_start;
-        sax->endElement = on_end;
-        sax->characters = on_characters;
-        sax->ignorableWhitespace = on_characters;
-        sax->cdataBlock = on_cdata;
-        sax->initialized = 1;
-        htmlCtxtReadIO(F->ctxt, read_page, nullptr, F, nullptr, undeclared_charset(),
-                       HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
-        htmlFreeParserCtxt(F->ctxt);
-    }
+// The producer: the parse, and the last line every page ends with.
+void convert(void* job, OnDemand* out) {
+    F = static_cast<Front*>(job);
+    F->out = out;
+    xmlSetGenericErrorFunc(nullptr, on_error);   // libxml2 keeps it per thread
+    htmlCtxtReadIO(F->ctxt, read_page, nullptr, F, nullptr, undeclared_charset(),
+                   HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+    htmlFreeParserCtxt(F->ctxt);
     gzclose(F->in);
     // Every page ends with </html>, whatever it held.
     end_text();
     if (F->col) put('\n');
     put(F->opened ? "</html>\n" : "<html></html>\n");
     flush_out();
-    Stream* s = nullptr;
-    if (!F->ctxt || F->out.over || vm().unwind || F->out.fd < 0) {
-        *too_big = F->out.over;
-        memfile_close(&F->out);
-    } else {
-        s = memfile_stream(&F->out);
-    }
+    delete F;
     F = nullptr;
+}
+
+}  // namespace
+
+Stream* html_front_end(const char* path, void (*too_big)(const char* path)) {
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    auto front = std::make_unique<Front>();
+    Front* f = front.get();
+    f->in = gzdopen(fd, "rb");
+    if (!f->in) {
+        ::close(fd);
+        return nullptr;
+    }
+    int got = gzread(f->in, f->head, sizeof f->head);
+    f->head_len = got > 0 ? size_t(got) : 0;
+    xmlInitParser();
+    f->ctxt = htmlNewParserCtxt();
+    if (!f->ctxt) {
+        gzclose(f->in);
+        errno = ENOMEM;
+        return nullptr;
+    }
+    htmlSAXHandler* sax = f->ctxt->sax;
+    std::memset(sax, 0, sizeof *sax);
+    sax->startElement = on_start;
+    sax->endElement = on_end;
+    sax->characters = on_characters;
+    sax->ignorableWhitespace = on_characters;
+    sax->cdataBlock = on_cdata;
+    sax->initialized = 1;
+    Stream* s = on_demand_stream(ProducerJob{convert, f, too_big, path}, MEMFILE_BOUND);
+    if (!s) {
+        htmlFreeParserCtxt(f->ctxt);
+        gzclose(f->in);
+        return nullptr;
+    }
+    front.release();   // the producer frees it
     return s;
 }

@@ -79,12 +79,14 @@ Stream* open_document(const char* name, bool html);
 // ---- html.cpp ----------------------------------------------------------------------
 
 /**
- * Reads the page at path (plain or gzip-compressed) with the HTML parser
- * and returns a text stream over the markup made from it, held in a memory
- * file. nullptr when the page cannot be opened (errno set), when the markup
- * would pass the memory file's bound (*too_big), or on Ctrl-C.
+ * Opens the page at path (plain or gzip-compressed) for the HTML parser and
+ * returns a text stream over the markup made from it, converted on demand
+ * as the stream is read (and held in a memory file, so that it can be
+ * repositioned). nullptr when the page cannot be opened (errno set). A read
+ * that meets the end because the markup passed the memory file's bound
+ * calls too_big with path, when given.
  */
-Stream* html_front_end(const char* path, bool* too_big);
+Stream* html_front_end(const char* path, void (*too_big)(const char* path) = nullptr);
 
 // ---- marks.cpp ---------------------------------------------------------------------
 

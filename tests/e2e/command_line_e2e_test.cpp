@@ -192,6 +192,8 @@ TEST_F(Installed, PutsTheProgramItsManualTheWordReferenceAndEveryExampleInThePre
     EXPECT_EQ(read_file(prefix + "/share/man/man1/vweaver.1").rfind(".TH VWEAVER 1", 0), 0u);
     std::vector<std::string> bundled = list_dir(std::string(VW_SOURCE_DIR) + "/examples");
     EXPECT_FALSE(bundled.empty());
+    // The example host program is no application: it goes with the docs.
+    std::erase(bundled, "host");
     EXPECT_EQ(list_dir(examples), bundled);
     EXPECT_EQ(read_file(prefix + "/share/doc/vweaver/words.md"),
               read_file(std::string(VW_SOURCE_DIR) + "/docs/words.md"));

@@ -30,9 +30,7 @@ std::string read_all(Stream* s) {
 std::string markup(const std::string& page, const std::string& name = "page.html") {
     TempDir dir;
     dir.write(name, page);
-    bool too_big = true;
-    Stream* s = html_front_end(dir.at(name).c_str(), &too_big);
-    EXPECT_FALSE(too_big);
+    Stream* s = html_front_end(dir.at(name).c_str());
     return s ? read_all(s) : "(no stream)";
 }
 
@@ -116,8 +114,7 @@ TEST(HtmlFrontEnd, ReadsGzipCompressedPages) {
     ASSERT_NE(gz, nullptr);
     gzwrite(gz, page.data(), unsigned(page.size()));
     gzclose(gz);
-    bool too_big = false;
-    Stream* s = html_front_end(dir.at("page.html.gz").c_str(), &too_big);
+    Stream* s = html_front_end(dir.at("page.html.gz").c_str());
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(read_all(s), markup(page));
 }
@@ -158,6 +155,18 @@ TEST(HtmlFrontEnd, LongTextIsPartedByWbrBetweenLines) {
     EXPECT_EQ(m, "<p>" + para + "</p>\n<pre>" + pre + "</pre>\n<p>" + word + "</p>\n");
 }
 
+// A page of megabytes is converted while it is read, a lead at a time: the
+// markup comes out whole and in order across the producer's waits.
+TEST(HtmlFrontEnd, ALongPageReadWhileItIsConvertedLosesNothing) {
+    std::string page, want;
+    for (int i = 0; i < 150000; ++i) {
+        std::string p = "<p>paragraph " + std::to_string(i) + " &amp; more</p>";
+        page += p;
+        want += p + "\n";
+    }
+    EXPECT_EQ(body(page), want);
+}
+
 // The markup read back by the tokenizer, as an application receives it.
 class MarkupRead : public MachineTest {
 protected:
@@ -170,8 +179,7 @@ protected:
     // Opens page through the front end, the field at kb_buff, the line used up.
     void open_page(const std::string& page) {
         dir.write("page.html", page);
-        bool too_big = false;
-        V().fd_in = html_front_end(dir.at("page.html").c_str(), &too_big);
+        V().fd_in = html_front_end(dir.at("page.html").c_str());
         ASSERT_NE(V().fd_in, nullptr);
         V().html = true;
         st(da::THIS_FIELD, int32_t(da::KB_BUFF));
