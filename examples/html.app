@@ -646,14 +646,30 @@ variable cx                      \ bytes beyond columns in the word carried on
 : plain?   ( p -- f )      c@ 32 > ;
 : ascii_end ( p end -- p' )  \ the text ends in a line feed, which stops the scan
   >r begin dup c@ 32 > while 1+ repeat r> min ;
+\ Plain text takes the same attribute byte for its words and the blanks
+\ between them (1), so the words parted by single blanks that fit on the
+\ line are laid out at once, as step would take them one by one: the blank
+\ parts them, the next word starts after it. Bold text takes one word at a
+\ time, its blanks staying plain.
+variable tend                    \ where the text ends
+variable lim                     \ a word ending up to here fits on the line
+variable tp                      \ where the words laid out at once start
+variable wsa                     \ and where the last of them starts
+: spaced?  ( p -- f )      \ a blank at p, then printable ASCII before the end
+  dup c@ 32 = if 1+ dup tend @ < if c@ 32 > else drop 0 then else drop 0 then ;
+: long_word ( p q -- p' )     \ a word longer than the room: as ch wraps it
+  swap  begin 2dup > abandon @ 0= and while dup c@ ch 1+ repeat  swap drop ;
+: more?    ( q -- q r 1 | q 0 )   \ the next word, when it is parted by a blank and fits
+  dup spaced? if  dup 1+ tend @ ascii_end  dup lim @ > if drop 0 else 1 then  else 0 then ;
+: run_words ( p q -- p' )     \ the words that fit, from p (its first word ends at q)
+  over dup tp ! wsa !  attr if over lcap @ llen @ - + else 0 then lim !
+  begin more? while  swap 1+ wsa !  repeat
+  over -  wsa @ tp @ - ?dup if llen @ + wstart ! then     ( p n )
+  2dup lb llen @ + swap cmove  attr over la llen @ + fill  dup llen +!  + ;
 : text     ( p end -- p' )
-  over swap ascii_end over -             ( p n )
-  start_word
-  dup llen @ + lcap @ > if
-    over + swap  begin 2dup > abandon @ 0= and while dup c@ ch 1+ repeat  swap drop
-  else
-    2dup lb llen @ + swap cmove  attr over la llen @ + fill  dup llen +!  +
-  then ;
+  tend !  start_word
+  dup tend @ ascii_end                   ( p q )
+  2dup swap - llen @ + lcap @ > if long_word else run_words then ;
 : chars    ( addr n -- )   \ characters of a word, as ch takes them one by one
   over + swap  begin 2dup > while
     dup plain? if over text else dup c@ 255 and 128 < if
