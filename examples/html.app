@@ -675,8 +675,21 @@ variable wsa                     \ and where the last of them starts
     dup plain? if over text else dup c@ 255 and 128 < if
       dup c@ dup control? if drop else ch then 1+ else utf8 then then
   repeat drop drop ;
+\ In <pre>, a run of printable ASCII (blanks included) goes into the line
+\ as far as it has room, as pre_put takes it a character at a time: a full
+\ line is ended first, and once the document has moved only the character
+\ that ended it follows.
+: pre_end  ( p end -- p' )  >r begin dup c@ 31 > while 1+ repeat r> min ;
+: pre_room ( p q -- p q k )  \ the bytes that go in before the line is full
+  llen @ lcap @ < 0= if emit_line then
+  2dup swap - lcap @ llen @ - min 1 max  abandon @ if drop 1 then ;
+: pre_run  ( p end -- p' )
+  over swap pre_end
+  begin 2dup < abandon @ 0= and while
+    pre_room >r  over lb llen @ + r@ cmove  attr r@ la llen @ + fill  r@ llen +!  swap r> + swap
+  repeat drop ;
 : step     ( p end -- p' )
-  pre @ if drop one else
+  pre @ if over c@ 31 > if pre_run else drop one then else
   over plain? if text else
   over c@ 32 = if drop boundary 1+ else drop one then then then ;
 : chunk    ( from end -- )
