@@ -661,18 +661,21 @@ variable wsa                     \ and where the last of them starts
   swap  begin 2dup > abandon @ 0= and while dup c@ ch 1+ repeat  swap drop ;
 : more?    ( q -- q r 1 | q 0 )   \ the next word, when it is parted by a blank and fits
   dup spaced? if  dup 1+ tend @ ascii_end  dup lim @ > if drop 0 else 1 then  else 0 then ;
-: run_words ( p q -- p' )     \ the words that fit, from p (its first word ends at q)
-  over dup tp ! wsa !  attr if over lcap @ llen @ - + else 0 then lim !
+: run_words ( p q -- p' )     \ the words from p (its first word ends at q) ending up to lim
+  over dup tp ! wsa !
   begin more? while  swap 1+ wsa !  repeat
   over -  wsa @ tp @ - ?dup if llen @ + wstart ! then     ( p n )
   2dup lb llen @ + swap cmove  attr over la llen @ + fill  dup llen +!  + ;
-: text     ( p end -- p' )
-  tend !  start_word
-  dup tend @ ascii_end                   ( p q )
-  2dup swap - llen @ + lcap @ > if long_word else run_words then ;
+: word_at  ( p end -- p q f )  \ the word at p, ending at q; f: it fits on the line
+  tend !  start_word  dup tend @ ascii_end  2dup swap - llen @ + lcap @ > 0= ;
+: text     ( p end -- p' )     \ text between tags: plain words that fit at once
+  word_at if  attr if over lcap @ llen @ - + else 0 then lim !  run_words  else long_word then ;
+\ In the characters of one word (chars: a link's number, an alternative
+\ text) a blank parts nothing: the word wraps as a whole.
+: a_word   ( p end -- p' )     word_at if  0 lim !  run_words  else long_word then ;
 : chars    ( addr n -- )   \ characters of a word, as ch takes them one by one
   over + swap  begin 2dup > while
-    dup plain? if over text else dup c@ 255 and 128 < if
+    dup plain? if over a_word else dup c@ 255 and 128 < if
       dup c@ dup control? if drop else ch then 1+ else utf8 then then
   repeat drop drop ;
 \ In <pre>, a run of printable ASCII (blanks included) goes into the line

@@ -255,6 +255,8 @@ const EdgeCase edge_cases[] = {
      " " + words_of(12, 'a') + "\n bbbbb[1] c\n   [1] x\n"},
     {"bold_words_among_plain", "<p>" + words_of(12, 'a') + " <b>bb cccc</b> dd</p>",
      " " + words_of(12, 'a') + " bb\n cccc dd\n"},
+    {"alternative_text_wraps_as_one_word", "<p>" + words_of(12, 'a') + " <img alt=\"aa bb\"> c</p>",
+     " " + words_of(12, 'a') + "\n [aa bb] c\n"},
     {"a_word_longer_than_the_line", "<p>a " + std::string(100, 'w') + " b</p>",
      " a\n " + std::string(78, 'w') + "\n " + std::string(22, 'w') + " b\n"},
     {"pre_text_longer_than_the_line", "<pre>" + std::string(90, 'x') + "\n  y  z</pre>",
