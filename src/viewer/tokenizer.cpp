@@ -35,6 +35,9 @@ int read_piece(char* out) {
     FILE* f = V.fd_in->f;
     uint32_t n = 0;
     while (n < LINE_MAX) {
+        // Up to the line feed or a tab at once; a tab is read alone.
+        n += uint32_t(stream_read_until(V.fd_in, out + n, LINE_MAX - n, '\t'));
+        if (n >= LINE_MAX || (n > 0 && out[n - 1] == '\n')) break;
         int c = stream_getc(V.fd_in);
         if (c == EOF) return n > 0 ? int(n) : -1;
         if (c == '\t') {
@@ -361,6 +364,22 @@ bool X_read_next_line() {
     return true;
 }
 
+// The rest of a run of text in tib: the characters up to the next '<', '&'
+// or line feed, stored as parse_char stores them one by one (none changes
+// the state), without a call for each.
+void text_run() {
+    int32_t in = ld(da::IN);
+    const int32_t len = vm.tib_len;
+    if (in < 0) return;
+    const uint8_t* t = ptr(da::TIB);
+    for (; in < len; ++in) {
+        uint8_t c = t[in];
+        if (c == '<' || c == '&' || c == '\n') break;
+        store_char(c);
+    }
+    st(da::IN, in);
+}
+
 bool next_token() {
     if (!V.fd_in) return false;
     V.token = 0;
@@ -370,8 +389,10 @@ bool next_token() {
     V.entity_buf[0] = 0;
     field_load();
     bool complete = false;
-    for (int c = skip_leading_ws(); c >= 0 && !vm.unwind; c = next_char())
+    for (int c = skip_leading_ws(); c >= 0 && !vm.unwind; c = next_char()) {
         if ((complete = parse_char(c))) break;
+        if (V.state == TS_TEXT && c != '\n') text_run();
+    }
     field_save();
     return complete;
 }
