@@ -646,21 +646,53 @@ variable cx                      \ bytes beyond columns in the word carried on
 : plain?   ( p -- f )      c@ 32 > ;
 : ascii_end ( p end -- p' )  \ the text ends in a line feed, which stops the scan
   >r begin dup c@ 32 > while 1+ repeat r> min ;
-: text     ( p end -- p' )
-  over swap ascii_end over -             ( p n )
-  start_word
-  dup llen @ + lcap @ > if
-    over + swap  begin 2dup > abandon @ 0= and while dup c@ ch 1+ repeat  swap drop
-  else
-    2dup lb llen @ + swap cmove  attr over la llen @ + fill  dup llen +!  +
-  then ;
+\ Plain text takes the same attribute byte for its words and the blanks
+\ between them (1), so the words parted by single blanks that fit on the
+\ line are laid out at once, as step would take them one by one: the blank
+\ parts them, the next word starts after it. Bold text takes one word at a
+\ time, its blanks staying plain.
+variable tend                    \ where the text ends
+variable lim                     \ a word ending up to here fits on the line
+variable tp                      \ where the words laid out at once start
+variable wsa                     \ and where the last of them starts
+: spaced?  ( p -- f )      \ a blank at p, then printable ASCII before the end
+  dup c@ 32 = if 1+ dup tend @ < if c@ 32 > else drop 0 then else drop 0 then ;
+: long_word ( p q -- p' )     \ a word longer than the room: as ch wraps it
+  swap  begin 2dup > abandon @ 0= and while dup c@ ch 1+ repeat  swap drop ;
+: more?    ( q -- q r 1 | q 0 )   \ the next word, when it is parted by a blank and fits
+  dup spaced? if  dup 1+ tend @ ascii_end  dup lim @ > if drop 0 else 1 then  else 0 then ;
+: run_words ( p q -- p' )     \ the words from p (its first word ends at q) ending up to lim
+  over dup tp ! wsa !
+  begin more? while  swap 1+ wsa !  repeat
+  over -  wsa @ tp @ - ?dup if llen @ + wstart ! then     ( p n )
+  2dup lb llen @ + swap cmove  attr over la llen @ + fill  dup llen +!  + ;
+: word_at  ( p end -- p q f )  \ the word at p, ending at q; f: it fits on the line
+  tend !  start_word  dup tend @ ascii_end  2dup swap - llen @ + lcap @ > 0= ;
+: text     ( p end -- p' )     \ text between tags: plain words that fit at once
+  word_at if  attr if over lcap @ llen @ - + else 0 then lim !  run_words  else long_word then ;
+\ In the characters of one word (chars: a link's number, an alternative
+\ text) a blank parts nothing: the word wraps as a whole.
+: a_word   ( p end -- p' )     word_at if  0 lim !  run_words  else long_word then ;
 : chars    ( addr n -- )   \ characters of a word, as ch takes them one by one
   over + swap  begin 2dup > while
-    dup plain? if over text else dup c@ 255 and 128 < if
+    dup plain? if over a_word else dup c@ 255 and 128 < if
       dup c@ dup control? if drop else ch then 1+ else utf8 then then
   repeat drop drop ;
+\ In <pre>, a run of printable ASCII (blanks included) goes into the line
+\ as far as it has room, as pre_put takes it a character at a time: a full
+\ line is ended first, and once the document has moved only the character
+\ that ended it follows.
+: pre_end  ( p end -- p' )  >r begin dup c@ 31 > while 1+ repeat r> min ;
+: pre_room ( p q -- p q k )  \ the bytes that go in before the line is full
+  llen @ lcap @ < 0= if emit_line then
+  2dup swap - lcap @ llen @ - min 1 max  abandon @ if drop 1 then ;
+: pre_run  ( p end -- p' )
+  over swap pre_end
+  begin 2dup < abandon @ 0= and while
+    pre_room >r  over lb llen @ + r@ cmove  attr r@ la llen @ + fill  r@ llen +!  swap r> + swap
+  repeat drop ;
 : step     ( p end -- p' )
-  pre @ if drop one else
+  pre @ if over c@ 31 > if pre_run else drop one then else
   over plain? if text else
   over c@ 32 = if drop boundary 1+ else drop one then then then ;
 : chunk    ( from end -- )

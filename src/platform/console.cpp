@@ -391,10 +391,7 @@ void console_note_echo(const char* text, size_t n) {
 
 // ---- direct console output --------------------------------------------------
 
-void con_write(const char* s, size_t n) {
-    Screen& screen = C().screen;
-    for (size_t i = 0; i < n; ++i) screen.put(uint8_t(s[i]));
-}
+void con_write(const char* s, size_t n) { C().screen.write(s, n); }
 
 void con_puts(const char* s) { con_write(s, std::strlen(s)); }
 

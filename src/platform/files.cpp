@@ -103,7 +103,8 @@ int stream_close(Stream* s) {
 
 // The program has one thread: a byte is read without the stream's lock
 // (the viewer reads every byte of a document through here).
-int stream_getc(Stream* s) {
+namespace {
+inline int getc_text(Stream* s) {
     if (s->ended) return EOF;
     int c = getc_unlocked(s->f);
     if (!s->text || c == EOF) return c;
@@ -117,6 +118,24 @@ int stream_getc(Stream* s) {
         if (d != EOF) std::ungetc(d, s->f);
     }
     return c;
+}
+}  // namespace
+
+int stream_getc(Stream* s) { return getc_text(s); }
+
+size_t stream_read_until(Stream* s, char* buf, size_t n, int stop) {
+    size_t i = 0;
+    while (i < n) {
+        int c = getc_text(s);
+        if (c == EOF) break;
+        if (c == stop) {
+            std::ungetc(c, s->f);
+            break;
+        }
+        buf[i++] = char(c);
+        if (c == '\n') break;
+    }
+    return i;
 }
 
 int stream_gets(Stream* s, char* buf, int n) {

@@ -33,6 +33,12 @@ int stream_getc(Stream* s);
  * when buf is left as it was.
  */
 int stream_gets(Stream* s, char* buf, int n);
+/**
+ * Reads bytes as stream_getc gives them into buf, at most n: up to and
+ * including a newline, or up to a byte `stop`, which is left unread (the
+ * one byte pushed back). Returns the number stored; 0 at the end.
+ */
+size_t stream_read_until(Stream* s, char* buf, size_t n, int stop);
 /** Writes one byte through to the file; returns it (0..255), or EOF when it did not get there. */
 int stream_putc(Stream* s, int c);
 /** Writes n bytes through to the file; returns the number written, 0 when they did not get there. */

@@ -16,6 +16,13 @@ void PlainSink::on_char(int x, int y, uint32_t ch, bool) {
     if (out.size() >= FLUSH_AT) write_out();
 }
 
+void PlainSink::on_run(int x, int y, const char* s, size_t n, bool) {
+    move_to(x, screen->scrolled + uint64_t(y));
+    out.append(s, n);
+    col = x + int(n);
+    if (out.size() >= FLUSH_AT) write_out();
+}
+
 void PlainSink::on_glyph(int x, int y, uint32_t ch, int width, bool) {
     uint64_t target = screen->scrolled + uint64_t(y);
     if (width == 0) {

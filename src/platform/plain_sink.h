@@ -26,6 +26,7 @@ struct PlainSink : ScreenSink {
     // ScreenSink: only characters write anything.
     void on_char(int x, int y, uint32_t ch, bool bold) override;
     void on_glyph(int x, int y, uint32_t ch, int width, bool bold) override;
+    void on_run(int x, int y, const char* s, size_t n, bool bold) override;
     void on_scroll() override {}
     void on_clear() override {}
     void on_clear_eol(int, int) override {}

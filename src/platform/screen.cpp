@@ -112,6 +112,37 @@ void Screen::put_char(uint32_t ch) {
     store(ch, width);
 }
 
+void Screen::write(const char* s, size_t n) {
+    size_t i = 0;
+    while (i < n) {
+        if (!decoder.pending()) {
+            // Printable ASCII into one-column cells of the cursor's row, up
+            // to its last column: the cells as put fills them, one report.
+            Cell* row = lines[size_t(y - 1)] + (x - 1);
+            const size_t end = std::min(n, i + size_t(cols - x + 1));
+            size_t j = i;
+            for (; j < end; ++j) {
+                uint8_t c = uint8_t(s[j]);
+                Cell& cl = row[j - i];
+                if (c < 32 || c > 126 || (cl.wide | cl.tail)) break;
+                cl.ch = c;
+                cl.bold = bold;
+            }
+            if (j > i) {
+                const int k = int(j - i);
+                if (sink) sink->on_run(x, y, s + i, j - i, bold);
+                joined_x = x + k - 1;
+                joined_y = y;
+                x += k;
+                if (x > cols) wrap();
+                i = j;
+                continue;
+            }
+        }
+        put(uint8_t(s[i++]));
+    }
+}
+
 void Screen::tty_put(uint8_t c) {
     if (c == '\n') {
         cut_sequence();

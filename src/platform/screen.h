@@ -13,6 +13,7 @@
 // (resize), UTF-8 text (utf8), where a character takes the columns of its
 // width (platform/glyph.h).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +39,15 @@ struct ScreenSink {
      * stored at column x (at(x, y)).
      */
     virtual void on_glyph(int x, int y, uint32_t ch, int width, bool bold) = 0;
+    /**
+     * The n bytes at s, printable ASCII, were stored at columns x to
+     * x + n - 1 of row y, one column each, with the given intensity: as n
+     * calls of on_char, which is what a sink gets unless it takes the run
+     * whole.
+     */
+    virtual void on_run(int x, int y, const char* s, size_t n, bool bold) {
+        for (size_t i = 0; i < n; ++i) on_char(x + int(i), y, uint8_t(s[i]), bold);
+    }
     /** The whole screen moved up one row (the model counts it in `scrolled`). */
     virtual void on_scroll() = 0;
     /** The whole screen was cleared. */
@@ -98,6 +108,11 @@ struct Screen {
         joined_y = y;
         if (++x > cols) wrap();
     }
+    /**
+     * Writes the n bytes at s as put does one by one; a run of printable
+     * ASCII within the cursor's row is stored and reported (on_run) at once.
+     */
+    void write(const char* s, size_t n);
     /** Writes c with teletype semantics ("\n" also returns to column 1, TAB expands). */
     void tty_put(uint8_t c);
     /** Rings the bell (the word emit, given 7). */

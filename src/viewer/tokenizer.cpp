@@ -36,6 +36,9 @@ int read_piece(char* out) {
     FILE* f = v.fd_in->f;
     uint32_t n = 0;
     while (n < LINE_MAX) {
+        // Up to the line feed or a tab at once; a tab is read alone.
+        n += uint32_t(stream_read_until(v.fd_in, out + n, LINE_MAX - n, '\t'));
+        if (n >= LINE_MAX || (n > 0 && out[n - 1] == '\n')) break;
         int c = stream_getc(v.fd_in);
         if (c == EOF) return n > 0 ? int(n) : -1;
         if (c == '\t') {
@@ -364,6 +367,23 @@ bool X_read_next_line() {
     return true;
 }
 
+// The rest of a run of text in tib: the characters up to the next '<', '&'
+// or line feed, stored as parse_char stores them one by one (none changes
+// the state), without a call for each.
+void text_run(Engine& e, ViewerState& v) {
+    uint8_t* mem = e.arena;
+    int32_t in = ld_in(mem, da::IN);
+    const int32_t len = e.vm.tib_len;
+    if (in < 0) return;
+    const uint8_t* t = ptr_in(mem, da::TIB);
+    for (; in < len; ++in) {
+        uint8_t c = t[in];
+        if (c == '<' || c == '&' || c == '\n') break;
+        store_char(v, mem, c);
+    }
+    st_at(ptr_in(mem, da::IN), in);
+}
+
 bool next_token() {
     // The engine and the viewer's record stay where they are for the whole
     // token: held here, not looked up again for every character.
@@ -377,8 +397,10 @@ bool next_token() {
     v.entity_buf[0] = 0;
     field_load();
     bool complete = false;
-    for (int c = skip_leading_ws(); c >= 0 && !e.vm.unwind; c = next_char(e))
+    for (int c = skip_leading_ws(); c >= 0 && !e.vm.unwind; c = next_char(e)) {
         if ((complete = parse_char(v, e.arena, c))) break;
+        if (v.state == TS_TEXT && c != '\n') text_run(e, v);
+    }
     field_save();
     return complete;
 }

@@ -231,6 +231,50 @@ TEST(Html, LaysOutTheSamplerPage) {
               " The end.\n");
 }
 
+// Lines 78 columns wide (80 x 25 through a pipe): where the text meets the
+// right edge, runs of words, a link's number, bold words and <pre> text
+// break as a word at a time would.
+struct EdgeCase {
+    const char* name;
+    std::string page;
+    std::string text;   // the laid-out page, up to its last status line
+};
+
+std::string words_of(int n, char c) {   // n words of five letters c
+    std::string s;
+    for (int i = 0; i < n; ++i) s += (i ? " " : "") + std::string(5, c);
+    return s;
+}
+
+const EdgeCase edge_cases[] = {
+    {"thirteen_words_fill_the_line", "<p>" + words_of(14, 'a') + "</p>",
+     " " + words_of(13, 'a') + "\n aaaaa\n"},
+    {"a_word_ends_on_the_last_column", "<p>" + words_of(12, 'a') + " bbbbbb cc</p>",
+     " " + words_of(12, 'a') + " bbbbbb\n cc\n"},
+    {"a_link_number_takes_its_word_along", "<p>" + words_of(12, 'a') + " <a href=x>bbbbb</a> c</p>",
+     " " + words_of(12, 'a') + "\n bbbbb[1] c\n   [1] x\n"},
+    {"bold_words_among_plain", "<p>" + words_of(12, 'a') + " <b>bb cccc</b> dd</p>",
+     " " + words_of(12, 'a') + " bb\n cccc dd\n"},
+    {"alternative_text_wraps_as_one_word", "<p>" + words_of(12, 'a') + " <img alt=\"aa bb\"> c</p>",
+     " " + words_of(12, 'a') + "\n [aa bb] c\n"},
+    {"a_word_longer_than_the_line", "<p>a " + std::string(100, 'w') + " b</p>",
+     " a\n " + std::string(78, 'w') + "\n " + std::string(22, 'w') + " b\n"},
+    {"pre_text_longer_than_the_line", "<pre>" + std::string(90, 'x') + "\n  y  z</pre>",
+     " " + std::string(78, 'x') + "\n " + std::string(12, 'x') + "\n   y  z\n"},
+};
+
+class HtmlEdge : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(HtmlEdge, BreaksAsAWordAtATime) {
+    std::string out = after_start(run_html(GetParam().page, ""));
+    size_t end = out.rfind("\n End  ");
+    if (end != std::string::npos) out.erase(end + 1);
+    while (out.size() > 1 && out.end()[-1] == '\n' && out.end()[-2] == '\n') out.pop_back();
+    EXPECT_EQ(out, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Html, HtmlEdge, ::testing::ValuesIn(edge_cases), CaseName());
+
 // A page from libffi's manual as Debian installs it (its licence is in the
 // page): navigation links, a rule, a heading, entities, comments and
 // attributes in plenty, none of which leaves a trace.

@@ -270,6 +270,62 @@ TEST(Sinks, PipesGetUtf8TextAsItIs) {
     EXPECT_EQ(plain_bytes("caf\xC3\xA9", false), "caf\xC3\xA9\n") << "legacy bytes unchanged";
 }
 
+// Screen::write stores runs of printable ASCII at once: the model, the
+// cursor and the plain stream must be what byte-by-byte put leaves.
+struct WriteCase {
+    const char* name;
+    std::string text;
+    bool utf8;
+    int x, y;   // where the writing starts
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+
+const WriteCase write_cases[] = {
+    {"run_within_a_row", "hello world", false, 1, 1},
+    {"run_to_the_last_column_and_on", std::string(90, 'a') + "b", false, 5, 1},
+    {"run_on_the_bottom_row_scrolls", std::string(85, 'c'), false, 3, 25},
+    {"controls_between_runs", "ab\ncd\rx\x7f\x08y\tz", false, 1, 3},
+    {"legacy_high_bytes", "a\xE9\x80z", false, 1, 1},
+    {"utf8_between_runs", "caf\xC3\xA9 \xE6\x97\xA5x e\xCC\x81!", true, 1, 1},
+    {"utf8_wide_character_at_the_edge", std::string(78, 'w') + "\xE6\x97\xA5z", true, 1, 1},
+    {"sequence_cut_by_ascii", "a\xC3" "bc", true, 1, 1},
+    {"over_a_wide_character", "", true, 1, 1},   // the text goes over "\xE6\x97\xA5" at column 1
+};
+
+class Write : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(Write, LeavesWhatPutLeaves) {
+    const WriteCase& c = GetParam();
+    std::string text = c.text.empty() ? "ab" : c.text;
+    Screen a, b;
+    PlainSink sa(&a), sb(&b);
+    for (auto* p : {&sa, &sb}) p->fd = -1;
+    a.sink = &sa;
+    b.sink = &sb;
+    for (Screen* s : {&a, &b}) {
+        s->utf8 = c.utf8;
+        if (c.text.empty()) put(*s, "\xE6\x97\xA5");
+        s->gotoxy(c.x, c.y);
+    }
+    put(a, text);
+    b.write(text.data(), text.size());
+    EXPECT_EQ(b.x, a.x);
+    EXPECT_EQ(b.y, a.y);
+    EXPECT_EQ(b.scrolled, a.scrolled);
+    for (int y = 1; y <= a.rows; ++y)
+        for (int x = 1; x <= a.cols; ++x) {
+            const Cell &ca = a.cell(x, y), &cb = b.cell(x, y);
+            ASSERT_TRUE(ca.ch == cb.ch && ca.bold == cb.bold && ca.wide == cb.wide && ca.tail == cb.tail)
+                << "column " << x << ", row " << y;
+        }
+    sa.finish();
+    sb.finish();
+    EXPECT_EQ(sb.out, sa.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screen, Write, ::testing::ValuesIn(write_cases), CaseNamedBy<&WriteCase::name>());
+
 struct GlyphCase {
     const char* name;
     std::string text;

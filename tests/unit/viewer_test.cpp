@@ -63,6 +63,14 @@ TEST_F(Tokens, LinesArriveInPiecesOf255WithTabsExpanded) {
     EXPECT_EQ(tib_line(), "    z\n");
 }
 
+TEST_F(Tokens, TabsInsideAPieceAndALastLineWithoutItsLineFeed) {
+    open_doc("\ta\t\tb\t\n<c>\tend");
+    ASSERT_TRUE(X_read_next_line());
+    EXPECT_EQ(tib_line(), "    a        b    \n");
+    ASSERT_TRUE(X_read_next_line());
+    EXPECT_EQ(tib_line(), "<c>    end");
+}
+
 TEST_F(Tokens, AZeroByteEndsALineAndALineStartingWithOneIsSkipped) {
     open_doc(std::string("ab\0cd\n\0skipped\nnext\n", 20));
     ASSERT_TRUE(X_read_next_line());
