@@ -66,9 +66,9 @@ std::vector<Addr>& builtins() { return part<std::vector<Addr>>(PART_DICT); }
 
 static bool is_builtin(Addr e) {
     // The application's entries usually lie above all the built-ins.
-    if (builtins().empty() || e > builtins().back() || e < builtins().front())
-        return false;
-    return std::binary_search(builtins().begin(), builtins().end(), e);
+    const std::vector<Addr>& b = builtins();
+    if (b.empty() || e > b.back() || e < b.front()) return false;
+    return std::binary_search(b.begin(), b.end(), e);
 }
 
 void builtins_reset() {
@@ -88,11 +88,12 @@ static void build(const char* name, uint32_t code, bool imm) {
     st16(nf + NF_SMUDGE, 0);
     if (imm) st16(nf + NF_IMMEDIATE, -1);
     // A fresh heap hands the entries out in ascending order.
-    if (builtins().empty() || vm().DP > builtins().back())
-        builtins().push_back(vm().DP);
+    std::vector<Addr>& b = builtins();
+    Addr e = vm().DP;
+    if (b.empty() || e > b.back())
+        b.push_back(e);
     else
-        builtins().insert(std::upper_bound(builtins().begin(), builtins().end(), vm().DP),
-                               vm().DP);
+        b.insert(std::upper_bound(b.begin(), b.end(), e), e);
 }
 
 void entry_store(Addr e, Addr field, int32_t v) {
