@@ -6,6 +6,17 @@
 // frees (the newest blocks, near the end).
 #include "platform/arena.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VW_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VW_LSAN 1
+#endif
+#endif
+#if VW_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -57,10 +68,21 @@ void arena_put_cstr(Addr a, const char* text, uint32_t cap) {
 
 void* engine_memory_new(size_t size) {
     void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return p == MAP_FAILED ? nullptr : p;
+    if (p == MAP_FAILED) return nullptr;
+#if VW_LSAN
+    // The engine holds the only pointers to its parts: the leak checker is
+    // to look in it as it looks in the heap.
+    __lsan_register_root_region(p, size);
+#endif
+    return p;
 }
 
-void engine_memory_delete(void* p, size_t size) { munmap(p, size); }
+void engine_memory_delete(void* p, size_t size) {
+#if VW_LSAN
+    __lsan_unregister_root_region(p, size);
+#endif
+    munmap(p, size);
+}
 
 void heap_init(Addr start, Addr end) {
     Heap& h = heap();

@@ -43,6 +43,11 @@ namespace {
 
 Console& C() { return *current_engine->console; }
 
+// The terminal the program's console draws on, for what gives it back from
+// a thread that runs no engine (a sanitizer's report, a signal): the
+// terminal is the process's.
+int terminal_fd = -1;
+
 // Rows and columns a cursor-position answer may name.
 constexpr int MAX_ANSWER = 9999;
 
@@ -111,6 +116,7 @@ void take_cursor(Console& c, int col, int row) {
 void setup_terminal(int fd) {
     Console& c = C();
     c.term = new TermSink(&c.screen, fd);
+    terminal_fd = fd;
     TermSink& t = *c.term;
     // The locale matters at a terminal only (its character set, the line
     // editor's characters); through pipes and files, reading it took a
@@ -338,7 +344,8 @@ void console_delete(Console* c) {
 int console_terminal_fd() {
     // Also from signal handlers, on any thread: no engine, no terminal.
     const Console* c = current_engine ? current_engine->console : nullptr;
-    return c && c->term ? c->term->fd : -1;
+    if (!c) return terminal_fd;
+    return c->term ? c->term->fd : -1;
 }
 Screen& console_screen() { return C().screen; }
 

@@ -37,6 +37,12 @@ namespace {
 
 Keyboard& K() { return *current_engine->keyboard; }
 
+// The terminal's modes as the keyboard found them, for what gives them back
+// from a thread that runs no engine (a sanitizer's report, a signal): the
+// terminal is the process's.
+struct termios given_back {};
+bool have_given_back = false;
+
 void set_raw(bool raw);
 
 // Reads standard input, as read does. A Ctrl-C that came before the wait
@@ -207,6 +213,10 @@ void kbd_init() {
     k.tty = isatty(0);
     if (k.tty) {
         k.have_saved = tcgetattr(0, &k.saved) == 0;
+        if (k.have_saved) {
+            given_back = k.saved;
+            have_given_back = true;
+        }
         int tfd = console_terminal_fd();
         struct stat a {}, b {};
         k.echo_to_model = tfd >= 0 && fstat(0, &a) == 0 && fstat(tfd, &b) == 0 &&
@@ -284,6 +294,7 @@ void kbd_restore_mode() {
     // Also from signal handlers, on any thread: no engine, nothing to restore.
     const Keyboard* k = current_engine ? current_engine->keyboard : nullptr;
     if (k && k->have_saved) tcsetattr(0, TCSANOW, &k->saved);
+    else if (!k && have_given_back) tcsetattr(0, TCSANOW, &given_back);
 }
 
 int kbd_read_line(char* out, int cap, bool* ended) {
