@@ -89,8 +89,8 @@ struct Step {
         }
         // fopen's handle is kept for later steps; every other result goes.
         bool opened = op == 2 || op == 3 || op >= 13;
-        if (opened && vm.SP > 0 && ld(ps_slot(vm.SP - 1)) != 0) handles.push_back(ld(ps_slot(vm.SP - 1)));
-        vm.SP = vm.RS = 0;
+        if (opened && vm().SP > 0 && ld(ps_slot(vm().SP - 1)) != 0) handles.push_back(ld(ps_slot(vm().SP - 1)));
+        vm().SP = vm().RS = 0;
     }
 };
 

@@ -125,9 +125,10 @@ typedef struct vw_Host {
 ** Creates an engine with the host's callbacks (copied; NULL: all defaults):
 ** a fresh dictionary of the built-in words, a blank 80 x 25 screen, no
 ** output yet. Returns NULL when it cannot be created, with the reason in
-** *result when result is not NULL. For now one engine at a time lives in a
-** process: a second vw_create while one lives returns NULL ("another engine
-** is live in this process").
+** *result when result is not NULL. Any number of engines may live in a
+** process, each with its own dictionary, files, screen and keyboard; calls
+** to different engines may be interleaved, or made from threads of their
+** own (one call at a time on each engine).
 */
 VW_API vw_Engine* vw_create(const vw_Host* host, vw_Result* result);
 

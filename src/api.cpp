@@ -1,11 +1,13 @@
 // api.cpp - the library API (include/vweaver.h): the engine run inside a
 // host program, the outside world through the host's callbacks.
 //
-// The engine's state is still the process's records, so one engine lives at
-// a time; the handle is what a host holds, so that hosts are written for
-// many. A call runs the outer interpreter until the call's own source is
-// used up: the text of vw_run_line, or nothing below a script file, read
-// through core's keyboard_reader. The end of the engine's program (the
+// Each handle owns an engine of its own (core/engine.h): its arena,
+// dictionary, files, console and keyboard. Every call enters the handle's
+// engine on the calling thread for its duration (Entered), so that engines
+// can be interleaved, or run on threads of their own. A call runs the outer
+// interpreter until the call's own source is used up: the text of
+// vw_run_line, or nothing below a script file, read through the engine's
+// keyboard reader (vm().KEYBOARD_WA). The end of the engine's program (the
 // host's end: the end of a document, an allocation failure) is thrown back
 // to the call, as the test sandbox does; the engine throws and catches
 // nothing itself, and only destroying the engine comes after that.
@@ -21,6 +23,7 @@
 #include "core/input.h"
 #include "core/machine.h"
 #include "core/outer.h"
+#include "core/slots.h"
 #include "core/where.h"
 #include "io/sources.h"
 #include "platform/console.h"
@@ -41,7 +44,7 @@ struct EngineEnd {
 // it, handed over at every flush, and the model itself for the host to draw.
 struct HostSink : FlushingSink {
     vw_Engine* engine;
-    PlainSink stream{&console_screen()};
+    PlainSink stream{nullptr};   // drawn from the engine's screen, set when the engine is made
 
     explicit HostSink(vw_Engine* e) : engine(e) { stream.fd = -1; }
     void on_char(int x, int y, uint32_t ch, bool bold) override { stream.on_char(x, y, ch, bold); }
@@ -76,6 +79,7 @@ struct HostWorld : Host {
 }  // namespace
 
 struct vw_Engine {
+    Engine* engine = nullptr;          // the engine this handle owns
     vw_Host host{};
     HostWorld world{this};
     HostSink sink{this};
@@ -85,6 +89,7 @@ struct vw_Engine {
     Place place;                       // its name ("text") and line, for reports
     bool finished = false;             // the call's source is used up
     std::atomic<int> interrupted{0};   // vw_interrupt came during the call
+    std::atomic<bool> in_call{false};  // a call is under way: vw_interrupt may reach the engine
     std::string output;                // collected for vw_output
     std::string taken;                 // what vw_output handed out last
     std::string message;               // the call's first report
@@ -98,9 +103,19 @@ namespace {
 
 static_assert(std::atomic<int>::is_always_lock_free, "vw_interrupt stores it from a signal handler");
 
-// The live engine (one per process for now), and the one whose call is under way.
-vw_Engine* live = nullptr;
-std::atomic<vw_Engine*> running_engine{nullptr};
+// Makes e's engine the calling thread's for as long as it lives, and gives
+// back the engine that was current before (a host may call one engine from
+// inside another's callback).
+struct Entered {
+    EngineBase* was;
+    explicit Entered(vw_Engine* e) : was(current_engine) { engine_enter(e->engine); }
+    ~Entered() { current_engine = was; }
+    Entered(const Entered&) = delete;
+    Entered& operator=(const Entered&) = delete;
+};
+
+// The handle whose engine runs on this thread: its host is the handle's world.
+vw_Engine& current_handle() { return *static_cast<HostWorld&>(host()).engine; }
 
 void HostSink::flush() {
     if (!stream.out.empty()) {
@@ -149,16 +164,16 @@ void HostWorld::report(const char* line) {
 // text; when they are used up (or the call is interrupted), QUIT stops the
 // outer interpreter.
 int read_text() {
-    vw_Engine& e = *live;
-    reading = &e.place;
+    vw_Engine& e = current_handle();
+    where().reading = &e.place;
     char* line = reinterpret_cast<char*>(ptr(da::TIB));
-    vm.tib_len = 0;
-    while (vm.tib_len == 0) {
+    vm().tib_len = 0;
+    while (vm().tib_len == 0) {
         st(da::IN, 0);
         line[0] = 0;
         if (e.finished || e.interrupted || e.text_at >= e.text.size()) {
             e.finished = true;
-            vm.QUIT = 1;
+            vm().QUIT = 1;
             return 1;
         }
         size_t end = e.text.find('\n', e.text_at);
@@ -173,7 +188,7 @@ int read_text() {
         place_count(e.place, ends_line);
         if (ends_line && n > 0 && line[n - 1] == '\r') line[n - 1] = 0;
         tabs_to_blanks(da::TIB, da::TIB_SIZE);
-        vm.tib_len = int32_t(std::strlen(line));
+        vm().tib_len = int32_t(std::strlen(line));
     }
     return 1;
 }
@@ -189,7 +204,7 @@ void engine_ended(vw_Engine& e, int status) {
 // the registers of an interpreter at the prompt; returns the call's result.
 template <typename Start>
 vw_Result run(vw_Engine* e, const char* text, Start start) {
-    if (!e || e != live) return {VW_ERROR, 0, "not a live engine"};
+    if (!e || !e->engine) return {VW_ERROR, 0, "not a live engine"};
     if (e->running) return {VW_ERROR, 0, "the engine is running a call already"};
     if (e->ended) return {VW_ENDED, e->exit_status, "the engine's program has ended"};
     e->message.clear();
@@ -199,34 +214,35 @@ vw_Result run(vw_Engine* e, const char* text, Start start) {
     place_open(e->place, "text", true);
     e->finished = false;
     e->running = true;
+    Entered in(e);
     // A source file an interrupted call left open is closed; an interrupt
     // that came after the last call is no longer wanted.
     while (slots.close_source && slots.close_source()) {
     }
-    vm.READ_WA = read_text;
-    vm.FREAD_WA = read_next_line;
-    vm.nest = vm.outer_level = 0;
-    vm.unwind = UNWIND_NONE;
-    vm.QUIT = vm.ABORT = 0;
-    vm.IP = 0;
+    vm().READ_WA = read_text;
+    vm().FREAD_WA = read_next_line;
+    vm().nest = vm().outer_level = 0;
+    vm().unwind = UNWIND_NONE;
+    vm().QUIT = vm().ABORT = 0;
+    vm().IP = 0;
     interrupt_pending = 0;
     kbd_input_resumed();
     e->interrupted = 0;
-    running_engine = e;
+    e->in_call = true;
     try {
         if (start()) {
             outer();
             if (!e->finished) engine_ended(*e, 0);   // bye
             report_noted();
-            if (e->finished && vm.STATE == 1) report_unfinished(e->place, true);
+            if (e->finished && vm().STATE == 1) report_unfinished(e->place, true);
         }
     } catch (const EngineEnd& end) {
         engine_ended(*e, end.status);
     }
-    running_engine = nullptr;
-    reading = nullptr;
-    vm.QUIT = vm.ABORT = 0;
-    vm.STATE = 0;
+    e->in_call = false;
+    where().reading = nullptr;
+    vm().QUIT = vm().ABORT = 0;
+    vm().STATE = 0;
     console_flush();
     e->running = false;
     int status = e->ended ? VW_ENDED : e->interrupted ? VW_INTERRUPTED : e->reports ? VW_ERROR : VW_OK;
@@ -236,7 +252,7 @@ vw_Result run(vw_Engine* e, const char* text, Start start) {
 // Opens the script at path as the current source; false, with the
 // message noted as the call's report, when it cannot be opened.
 bool open_script(vw_Engine* e, const char* path) {
-    reading = nullptr;   // the refusal is the call's message, not a script's report
+    where().reading = nullptr;   // the refusal is the call's message, not a script's report
     if (open_source(path)) return true;
     std::string line = std::string("File open error: ") + path;
     e->world.report(line.c_str());
@@ -246,50 +262,50 @@ bool open_script(vw_Engine* e, const char* path) {
 }  // namespace
 
 vw_Engine* vw_create(const vw_Host* host, vw_Result* res) {
-    static const char busy[] = "another engine is live in this process (one at a time for now)";
-    if (live) {
-        if (res) *res = {VW_ERROR, 0, busy};
-        return nullptr;
-    }
     vw_Engine* e = new (std::nothrow) vw_Engine;
-    if (!e) {
+    install_subsystems();
+    if (e) e->engine = engine_new();
+    if (!e || !e->engine) {
+        delete e;
         if (res) *res = {VW_ERROR, 0, "out of memory"};
         return nullptr;
     }
     if (host) e->host = *host;
-    live = e;
-    install_subsystems();
-    host_set(&e->world);
-    console_attach(&e->sink);
-    console_fix_size(SCREEN_COLS, SCREEN_ROWS);
-    keyboard_reader = read_text;
-    try {
-        engine_reset();
-        vm.started = 1;
-        cold();
-    } catch (const EngineEnd&) {
+    {
+        Entered in(e);
+        host_set(&e->world);
+        e->sink.stream.screen = &console_screen();
+        console_attach(&e->sink);
+        console_fix_size(SCREEN_COLS, SCREEN_ROWS);
+        vm().KEYBOARD_WA = read_text;
+        try {
+            machine_init();
+            vm().started = 1;
+            cold();
+        } catch (const EngineEnd&) {
+            e->ended = true;
+        }
+        // The cold start's lines are no output of the host's: a blank screen.
+        console_reset();
+        e->sink.stream.out.clear();
+    }
+    if (e->ended) {
         vw_destroy(e);
         if (res) *res = {VW_ERROR, 0, "the engine could not start"};
         return nullptr;
     }
-    // The cold start's lines are no output of the host's: a blank screen.
-    console_reset();
-    e->sink.stream.out.clear();
     if (res) *res = {VW_OK, 0, ""};
     return e;
 }
 
 void vw_destroy(vw_Engine* e) {
-    if (!e || e != live || e->running) return;
-    try {
-        engine_reset();   // closes the files scripts opened, empties the arena
-    } catch (const EngineEnd&) {
+    if (!e || !e->engine || e->running) return;
+    {
+        Entered in(e);
+        console_attach(nullptr);
     }
-    keyboard_reader = read_stdin;
-    console_attach(nullptr);
-    console_fix_size(0, 0);
-    host_set(nullptr);
-    live = nullptr;
+    engine_delete(e->engine);   // closes the files scripts opened, hands the arena back
+    e->engine = nullptr;
     delete e;
 }
 
@@ -316,8 +332,9 @@ vw_Result vw_show_document(vw_Engine* e, const char* app, const char* document) 
 }
 
 int vw_set_window(vw_Engine* e, int cols, int rows) {
-    if (!e || e != live || cols < MIN_COLS || cols > MAX_COLS || rows < MIN_ROWS || rows > MAX_ROWS)
+    if (!e || !e->engine || cols < MIN_COLS || cols > MAX_COLS || rows < MIN_ROWS || rows > MAX_ROWS)
         return VW_ERROR;
+    Entered in(e);
     console_fix_size(cols, rows);
     return VW_OK;
 }
@@ -327,9 +344,13 @@ void vw_feed_keys(vw_Engine* e, const char* keys, size_t n) {
 }
 
 void vw_interrupt(vw_Engine* e) {
-    if (!e || running_engine.load() != e) return;
+    if (!e || !e->in_call.load()) return;
     e->interrupted = 1;
-    process_interrupt();
+    // The engine runs on the caller's thread or on another: it is flagged,
+    // not entered, and its loop stops at its next test; a key read under way
+    // ends as at Ctrl-C.
+    interrupt_pending = 1;
+    engine_interrupt(*e->engine);
 }
 
 const char* vw_output(vw_Engine* e, size_t* n) {
@@ -343,14 +364,22 @@ const char* vw_output(vw_Engine* e, size_t* n) {
     return e->taken.c_str();
 }
 
-void vw_screen_size(vw_Engine*, int* cols, int* rows) {
-    const Screen& s = console_screen();
+// The handle's screen model (its engine's console).
+const Screen& screen_of(vw_Engine* e) {
+    Entered in(e);
+    return console_screen();
+}
+
+void vw_screen_size(vw_Engine* e, int* cols, int* rows) {
+    if (!e || !e->engine) return;
+    const Screen& s = screen_of(e);
     if (cols) *cols = s.cols;
     if (rows) *rows = s.rows;
 }
 
-void vw_screen_cursor(vw_Engine*, int* col, int* row) {
-    const Screen& s = console_screen();
+void vw_screen_cursor(vw_Engine* e, int* col, int* row) {
+    if (!e || !e->engine) return;
+    const Screen& s = screen_of(e);
     if (col) *col = s.x;
     if (row) *row = s.y;
 }
@@ -366,8 +395,9 @@ void cell_bytes(std::string& out, const Screen& s, const Cell& c) {
 
 }  // namespace
 
-vw_Cell vw_screen_cell(vw_Engine*, int col, int row) {
-    const Screen& s = console_screen();
+vw_Cell vw_screen_cell(vw_Engine* e, int col, int row) {
+    if (!e || !e->engine) return {' ', 1, 0};
+    const Screen& s = screen_of(e);
     if (col < 1 || col > s.cols || row < 1 || row > s.rows) return {' ', 1, 0};
     const Cell& c = s.cell(col, row);
     if (c.tail) return {' ', 0, c.bold};
@@ -378,8 +408,12 @@ vw_Cell vw_screen_cell(vw_Engine*, int col, int row) {
     return {ch, c.wide ? 2 : 1, c.bold};
 }
 
-size_t vw_screen_text(vw_Engine*, int row, char* buf, size_t cap) {
-    const Screen& s = console_screen();
+size_t vw_screen_text(vw_Engine* e, int row, char* buf, size_t cap) {
+    if (!e || !e->engine) {
+        if (buf && cap > 0) buf[0] = 0;
+        return 0;
+    }
+    const Screen& s = screen_of(e);
     std::string text;
     if (row >= 1 && row <= s.rows)
         for (int col = 1; col <= s.cols; ++col) cell_bytes(text, s, s.cell(col, row));

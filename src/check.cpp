@@ -8,7 +8,6 @@
 #include <cstring>
 #include <sys/time.h>
 
-#include "core/engine.h"
 #include "core/machine.h"
 #include "core/outer.h"
 #include "core/where.h"
@@ -61,13 +60,12 @@ void arm_cpu_budget() {
 int check_application(int argc, char** argv) {
     host_set(&check_host);
     console_capture_start(false);
-    checking = true;
-    machine_init();
+    engine().checking = true;
     take_command_line(argc, argv);
-    vm.started = 1;
+    vm().started = 1;
     startup();
-    if (!reading) {
-        std::fprintf(stderr, "vweaver: File open error: %s\n", autoload);
+    if (!where().reading) {
+        std::fprintf(stderr, "vweaver: File open error: %s\n", autoload());
         std::_Exit(1);
     }
     arm_cpu_budget();

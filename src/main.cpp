@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "check.h"
+#include "core/start.h"
 #include "io/sources.h"
 #include "platform/console.h"
 #include "platform/process.h"
@@ -97,6 +98,9 @@ bool parse_size(const char* text, int* cols, int* rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The program's one engine, made first: the options set its console.
+    install_subsystems();
+    engine_reset();
     // argv[0] and the operands; a first "--" ends the options and is dropped.
     std::vector<char*> args{argv[0]};
     bool options = true, installed = false, check = false;
@@ -148,7 +152,6 @@ int main(int argc, char** argv) {
     const char* name = args.size() == 2 || args.size() == 3 ? args[1] : "calc";
     if (int status = startup_lookup(name, installed); status >= 0) return status;
     args.push_back(nullptr);
-    install_subsystems();
     if (check) return check_application(int(args.size()) - 1, args.data());
     return vw_main(int(args.size()) - 1, args.data());
 }

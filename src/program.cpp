@@ -14,7 +14,6 @@
 int vw_main(int argc, char** argv) {
     platform_init(on_interrupt);
     led_set_completer(complete_word);
-    machine_init();
     take_command_line(argc, argv);
     oi_init();
     vw_exit(0);
@@ -36,8 +35,8 @@ void take_command_line(int argc, char** argv) {
         char name[da::SGML_FILE_SIZE];
         std::snprintf(name, sizeof name, argc == 3 ? "%s" : "%s.sgm", doc);
         arena_put_cstr(da::SGML_FILE, name, da::SGML_FILE_SIZE);
-        std::snprintf(autoload, sizeof autoload, "%s.app", argv[1]);
-        command_line.document_named = argc == 3;
+        std::snprintf(autoload(), AUTOLOAD_SIZE, "%s.app", argv[1]);
+        command_line().document_named = argc == 3;
     } else {
         out_puts("No document specified...\n");
     }
@@ -64,6 +63,6 @@ void store_command_line(int argc, char** argv) {
         text += n;
     }
     st(top + 4 * uint32_t(stored), 0);
-    command_line.fargc = stored;
-    command_line.fargv = int32_t(top);
+    command_line().fargc = stored;
+    command_line().fargv = int32_t(top);
 }

@@ -2,7 +2,7 @@
 #include "subsystems.h"
 
 #include "compiler/compiler.h"
-#include "core/engine.h"
+#include "core/start.h"
 #include "display/bind.h"
 #include "io/io.h"
 #include "viewer/bind.h"

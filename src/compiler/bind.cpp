@@ -2,8 +2,9 @@
 // the compiler adds to registration and to the engine reset.
 #include "compiler/compiler.h"
 #include "core/dict.h"
-#include "core/engine.h"
+#include "core/start.h"
 #include "core/registry.h"
+#include "core/slots.h"
 #include "core/machine.h"
 
 namespace {
@@ -80,33 +81,27 @@ Addr make_do_compile_entry() {
     st16(nf + NF_SMUDGE, 0);
     st(e + CFA, C_do_compile);
     st(e + NFA, int32_t(nf));
-    st(e + LFA, int32_t(vm.DP));
+    st(e + LFA, int32_t(vm().DP));
     return e;
 }
 
 // After the rows are registered: the entries the compiler appends.
 void cache_runtime_entries() {
-    compiler.DO_COMPILE_WA = make_do_compile_entry();
-    compiler.LIT_WA = set_WA("lit");
-    compiler.ZERO_BRAN_WA = set_WA("0bran");
-    compiler.BRANCH_WA = set_WA("branch");
-    compiler.QUOTE_WA = set_WA("quote");
-    compiler.DOT_QUOTE_WA = set_WA(".quote");
-    compiler.ABORT_QUOTE_WA = set_WA("abort_quote");
-    compiler.DO_WA = set_WA("do_do");
-    compiler.LOOP_WA = set_WA("do_loop");
-    compiler.PLUS_LOOP_WA = set_WA("plus_loop");
-}
-
-void reset_compiler() {
-    compiler = Compiler();
-    control_reset();
+    compiler().DO_COMPILE_WA = make_do_compile_entry();
+    compiler().LIT_WA = set_WA("lit");
+    compiler().ZERO_BRAN_WA = set_WA("0bran");
+    compiler().BRANCH_WA = set_WA("branch");
+    compiler().QUOTE_WA = set_WA("quote");
+    compiler().DOT_QUOTE_WA = set_WA(".quote");
+    compiler().ABORT_QUOTE_WA = set_WA("abort_quote");
+    compiler().DO_WA = set_WA("do_do");
+    compiler().LOOP_WA = set_WA("do_loop");
+    compiler().PLUS_LOOP_WA = set_WA("plus_loop");
 }
 
 }  // namespace
 
 void install_compiler() {
     add_words(compiler_words);
-    on_registered(cache_runtime_entries);
-    on_engine_reset(reset_compiler);
+    slots.registered = cache_runtime_entries;
 }

@@ -10,9 +10,25 @@
 #pragma once
 #include <cstdint>
 
+#include "core/machine.h"
+#include "core/parts.h"
 #include "platform/arena.h"
 
-/** The compiler's registers. */
+/** An open control structure's reference on the return stack: its cell and its kind. */
+struct OpenRef {
+    int32_t cell;
+    uint8_t kind;
+};
+
+/** The control structures open in the definition being compiled. */
+struct Control {
+    OpenRef refs[da::RSTACK_CELLS] = {};    // by return-stack depth
+    int32_t lines[da::RSTACK_CELLS] = {};   // the file's line each opened on; 0 at the keyboard
+    int open = 0;                            // references pushed and not yet resolved
+    char opened_text[48] = {};               // control_opened_last's answer
+};
+
+/** The compiler's registers and the control structures open. */
 struct Compiler {
     int32_t pfa_offset = 0;   // next free cell of the compile buffer
     // Entries of the run-time words the compiler appends, cached after
@@ -20,9 +36,11 @@ struct Compiler {
     // after a script redefines their names.
     Addr LIT_WA = 0, ZERO_BRAN_WA = 0, BRANCH_WA = 0, QUOTE_WA = 0, DOT_QUOTE_WA = 0,
          ABORT_QUOTE_WA = 0, DO_WA = 0, LOOP_WA = 0, PLUS_LOOP_WA = 0, DO_COMPILE_WA = 0;
+    Control ctl;
 };
 
-extern Compiler compiler;
+/** The current engine's compiler. */
+inline Compiler& compiler() { return part<Compiler>(PART_COMPILER); }
 
 /**
  * Installs the compiler: its words, the cache of run-time entries filled

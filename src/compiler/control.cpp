@@ -18,44 +18,32 @@ namespace {
 
 enum RefKind : uint8_t { REF_NONE = 0, REF_IF = 1, REF_ELSE = 2, REF_WHILE = 4, REF_BEGIN = 8, REF_DO = 16 };
 
-struct OpenRef {
-    int32_t cell;
-    uint8_t kind;
-};
 
-struct Control {
-    OpenRef refs[da::RSTACK_CELLS];      // by return-stack depth
-    int32_t lines[da::RSTACK_CELLS];     // the file's line each opened on; 0 at the keyboard
-    int open = 0;                         // references pushed and not yet resolved
-};
-
-Control ctl;
-
-Addr next_free() { return da::PFA_LIST + 4 * Addr(compiler.pfa_offset); }
+Addr next_free() { return da::PFA_LIST + 4 * Addr(compiler().pfa_offset); }
 
 void push_ref(Addr cell, RefKind kind) {
     pushrs(int32_t(cell));
-    ctl.refs[vm.RS - 1] = {int32_t(cell), kind};
-    ctl.lines[vm.RS - 1] = reading && reading->counted ? reading->line : 0;
-    ++ctl.open;
+    compiler().ctl.refs[vm().RS - 1] = {int32_t(cell), kind};
+    compiler().ctl.lines[vm().RS - 1] = where().reading && where().reading->counted ? where().reading->line : 0;
+    ++compiler().ctl.open;
 }
 
 // Pops a reference of one of the kinds in `accept`; on a mismatch reports,
 // abandons the definition and returns 0.
 Addr pop_ref(uint8_t accept, const char* word, const char* opener) {
-    if (vm.RS > 0) {
-        OpenRef& r = ctl.refs[vm.RS - 1];
-        Addr cell = Addr(ld(rs_slot(vm.RS - 1)));
+    if (vm().RS > 0) {
+        OpenRef& r = compiler().ctl.refs[vm().RS - 1];
+        Addr cell = Addr(ld(rs_slot(vm().RS - 1)));
         bool inside = cell >= da::PFA_LIST && cell <= next_free();
         if ((r.kind & accept) && r.cell == int32_t(cell) && inside) {
             poprs();
             r = {0, REF_NONE};
-            --ctl.open;
+            --compiler().ctl.open;
             return cell;
         }
     }
     out_error("%s without matching %s\n", word, opener);
-    vm.STATE = 0;
+    vm().STATE = 0;
     abort_F();
     return 0;
 }
@@ -84,22 +72,23 @@ void open_pending(Addr runtime, RefKind kind) {
 }  // namespace
 
 void control_reset() {
-    for (auto& r : ctl.refs) r = {0, REF_NONE};
-    ctl.open = 0;
+    for (auto& r : compiler().ctl.refs) r = {0, REF_NONE};
+    compiler().ctl.open = 0;
 }
 
-int control_open() { return ctl.open; }
+int control_open() { return compiler().ctl.open; }
 
 const char* control_opened_last() {
-    static char text[48];
+    Control& ctl = compiler().ctl;
+    char* text = ctl.opened_text;
     const char* name = "a structure";
-    for (int d = vm.RS; d > 0; --d) {
+    for (int d = vm().RS; d > 0; --d) {
         const OpenRef& r = ctl.refs[d - 1];
         if (r.kind == REF_NONE) continue;
         name = r.kind == REF_IF ? "if" : r.kind == REF_ELSE ? "else" : r.kind == REF_WHILE ? "while"
              : r.kind == REF_BEGIN ? "begin" : "do";
         if (ctl.lines[d - 1] > 0) {
-            std::snprintf(text, sizeof text, "%s on line %ld", name, long(ctl.lines[d - 1]));
+            std::snprintf(text, sizeof ctl.opened_text, "%s on line %ld", name, long(ctl.lines[d - 1]));
             return text;
         }
         break;
@@ -107,13 +96,13 @@ const char* control_opened_last() {
     return name;
 }
 
-void Compile_if() { open_pending(compiler.ZERO_BRAN_WA, REF_IF); }
-void Compile_while() { open_pending(compiler.ZERO_BRAN_WA, REF_WHILE); }
+void Compile_if() { open_pending(compiler().ZERO_BRAN_WA, REF_IF); }
+void Compile_while() { open_pending(compiler().ZERO_BRAN_WA, REF_WHILE); }
 
 void Compile_else() {
     Addr if_cell = pop_ref(REF_IF, "else", "if");
     if (!if_cell) return;
-    open_pending(compiler.BRANCH_WA, REF_ELSE);
+    open_pending(compiler().BRANCH_WA, REF_ELSE);
     patch(if_cell, next_free());
 }
 
@@ -124,7 +113,7 @@ void Compile_then() {
 void Compile_begin() { push_ref(next_free(), REF_BEGIN); }
 
 void Compile_until() {
-    if (Addr head = pop_ref(REF_BEGIN, "until", "begin")) append_branch_to(compiler.ZERO_BRAN_WA, head);
+    if (Addr head = pop_ref(REF_BEGIN, "until", "begin")) append_branch_to(compiler().ZERO_BRAN_WA, head);
 }
 
 void Compile_repeat() {
@@ -132,19 +121,19 @@ void Compile_repeat() {
     if (!while_cell) return;
     Addr head = pop_ref(REF_BEGIN, "repeat", "begin");
     if (!head) return;
-    append_branch_to(compiler.BRANCH_WA, head);
+    append_branch_to(compiler().BRANCH_WA, head);
     patch(while_cell, next_free());
 }
 
 void Compile_do() {
     Addr cell = next_free();
-    if (compile_cell(int32_t(compiler.DO_WA))) push_ref(cell, REF_DO);
+    if (compile_cell(int32_t(compiler().DO_WA))) push_ref(cell, REF_DO);
 }
 
 void Compile_loop() {
-    if (Addr head = pop_ref(REF_DO, "loop", "do")) append_branch_to(compiler.LOOP_WA, head + 4);
+    if (Addr head = pop_ref(REF_DO, "loop", "do")) append_branch_to(compiler().LOOP_WA, head + 4);
 }
 
 void Compile_plus_loop() {
-    if (Addr head = pop_ref(REF_DO, "+loop", "do")) append_branch_to(compiler.PLUS_LOOP_WA, head + 4);
+    if (Addr head = pop_ref(REF_DO, "+loop", "do")) append_branch_to(compiler().PLUS_LOOP_WA, head + 4);
 }

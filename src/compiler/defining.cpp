@@ -16,7 +16,7 @@ namespace {
 bool make_entry() {
     if (!next_word()) return false;
     Create();
-    Addr nf = entry_nfa(vm.DP);
+    Addr nf = entry_nfa(vm().DP);
     st16(nf + NF_SMUDGE, 0);
     st16(nf + NF_IMMEDIATE, 0);
     return true;
@@ -27,8 +27,8 @@ void give_block(int32_t n, const char* who) {
     if (n < 0) n = 0;
     Addr block = heap_alloc_or_exit(uint32_t(n) + 10, BlockKind::Data, who);
     // The block a replaced PFA held stays: the entry may be running right now.
-    entry_store(vm.DP, CFA, C_do_allot);
-    entry_store(vm.DP, PFA, int32_t(block));
+    entry_store(vm().DP, CFA, C_do_allot);
+    entry_store(vm().DP, PFA, int32_t(block));
     st(block, n);
     st(block + 4, 0);
 }
@@ -39,14 +39,14 @@ void do_create() { make_entry(); }
 
 void Compile_variable() {
     if (!make_entry()) return;
-    entry_store(vm.DP, CFA, C_do_variable);
-    entry_store(vm.DP, PFA, 0);
+    entry_store(vm().DP, CFA, C_do_variable);
+    entry_store(vm().DP, PFA, 0);
 }
 
 void Compile_constant() {
     if (!make_entry()) return;
-    entry_store(vm.DP, CFA, C_do_constant);
-    entry_store(vm.DP, PFA, popsp());
+    entry_store(vm().DP, CFA, C_do_constant);
+    entry_store(vm().DP, PFA, popsp());
 }
 
 void Compile_string() {

@@ -24,16 +24,16 @@ void compile_string_literal(Addr runtime, const char* who, const char* label) {
 
 }  // namespace
 
-void Compile_quote() { compile_string_literal(compiler.QUOTE_WA, "Compile_quote 1", "Constant"); }
-void Compile_dot_quote() { compile_string_literal(compiler.DOT_QUOTE_WA, "Compile_dot_quote", "Constant"); }
-void Compile_abort_quote() { compile_string_literal(compiler.ABORT_QUOTE_WA, "Compile_abort_quote", "Word"); }
+void Compile_quote() { compile_string_literal(compiler().QUOTE_WA, "Compile_quote 1", "Constant"); }
+void Compile_dot_quote() { compile_string_literal(compiler().DOT_QUOTE_WA, "Compile_dot_quote", "Constant"); }
+void Compile_abort_quote() { compile_string_literal(compiler().ABORT_QUOTE_WA, "Compile_abort_quote", "Word"); }
 
 void ascii() {
     if (!next_word()) return;
     int32_t code = int8_t(ldb(da::PAD + 1));
-    if (vm.STATE == 0) {
+    if (vm().STATE == 0) {
         pushsp(code);
-    } else if (compile_cell(int32_t(compiler.LIT_WA))) {
+    } else if (compile_cell(int32_t(compiler().LIT_WA))) {
         compile_cell(code);
     }
 }
@@ -45,7 +45,7 @@ void dot_paren() {
     out_write(reinterpret_cast<const char*>(ptr(da::PAD + 1)), ldb(da::PAD));
 }
 
-void backslash() { st(da::IN, vm.tib_len + 1); }
+void backslash() { st(da::IN, vm().tib_len + 1); }
 
 void do_cstring() {
     if (!parse_word('}')) return;

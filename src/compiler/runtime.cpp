@@ -26,17 +26,17 @@ void zero_bran() { hot::zero_bran(vm_regs()); }
 void branch() { hot::branch(vm_regs()); }
 
 void dot_quote() {
-    if (!vm.IP) return;
-    Addr block = Addr(ld(vm.IP));
-    vm.IP += 4;
+    if (!vm().IP) return;
+    Addr block = Addr(ld(vm().IP));
+    vm().IP += 4;
     write_block_text(block, con_write);
 }
 
 void abort_quote() {
     int32_t flag = popsp();
-    if (!vm.IP) return;
-    Addr block = Addr(ld(vm.IP));
-    vm.IP += 4;
+    if (!vm().IP) return;
+    Addr block = Addr(ld(vm().IP));
+    vm().IP += 4;
     if (flag) write_block_text(block, out_write);
 }
 
@@ -44,7 +44,7 @@ void do_do() {
     int32_t start = popsp();
     pushrs(start);
     const char* problem = nullptr;
-    if (vm.SP == 0)
+    if (vm().SP == 0)
         problem = "Stack is empty; loops require a count\n";
     else if (ps_peek(0) < 1)
         problem = "Loop arg must be > 0\n";
@@ -68,6 +68,6 @@ void to_r() { hot::to_r(vm_regs()); }
 void r_from() { hot::r_from(vm_regs()); }
 void rfetch() { hot::r_fetch(vm_regs()); }
 
-void do_variable() { hot::variable(vm_regs(), vm.WA); }
-void do_constant() { hot::constant(vm_regs(), vm.WA); }
-void do_allot() { hot::constant(vm_regs(), vm.WA); }
+void do_variable() { hot::variable(vm_regs(), vm().WA); }
+void do_constant() { hot::constant(vm_regs(), vm().WA); }
+void do_allot() { hot::constant(vm_regs(), vm().WA); }

@@ -16,7 +16,10 @@ constexpr char UTF8_TEXT[] = "utf8_text";
 constexpr char WINDOW_SIZE[] = "window_size";
 constexpr char CHAR_WIDTHS[] = "char_widths";
 
-bool widths_told = true;   // char_widths has been run since its entry was made
+struct AppWords {
+    bool widths_told = true;   // char_widths has been run since its entry was made
+};
+const bool registered = add_part<AppWords>(PART_APP_WORDS);
 
 bool named(const char* name, int len, const char* word) {
     return len == int(std::strlen(word)) && std::memcmp(name, word, size_t(len)) == 0;
@@ -25,7 +28,7 @@ bool named(const char* name, int len, const char* word) {
 Addr lookup(const char* word) { return index_find(word, int(std::strlen(word))); }
 
 void tell_range(uint32_t first, uint32_t last, int width, void* entry) {
-    if (vm.unwind) return;
+    if (vm().unwind) return;
     pushsp(int32_t(first));
     pushsp(int32_t(last));
     pushsp(width);
@@ -38,7 +41,7 @@ void app_word_made(const char* name, int len) {
     if (len != 9 && len != 11) return;   // the lengths of the three names
     if (named(name, len, UTF8_TEXT)) console_set_utf8(true);
     if (named(name, len, WINDOW_SIZE)) console_follow_window(true);
-    if (named(name, len, CHAR_WIDTHS)) widths_told = false;
+    if (named(name, len, CHAR_WIDTHS)) part<AppWords>(PART_APP_WORDS).widths_told = false;
 }
 
 void app_words_recheck() {
@@ -46,13 +49,13 @@ void app_words_recheck() {
     bool follow = lookup(WINDOW_SIZE) != 0;
     console_follow_window(follow);
     if (!follow) console_take_window();   // 80 x 25 again
-    if (!lookup(CHAR_WIDTHS)) widths_told = true;
+    if (!lookup(CHAR_WIDTHS)) part<AppWords>(PART_APP_WORDS).widths_told = true;
 }
 
 void app_words_at_viewer_start() {
-    if (!widths_told) {
+    if (!part<AppWords>(PART_APP_WORDS).widths_told) {
         if (Addr e = lookup(CHAR_WIDTHS)) {
-            widths_told = true;
+            part<AppWords>(PART_APP_WORDS).widths_told = true;
             for_each_width_range(tell_range, &e);
         }
     }

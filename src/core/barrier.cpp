@@ -3,8 +3,6 @@
 
 #include <cstring>
 
-uint8_t write_marks[(ARENA_SIZE + ARENA_PAD) / 4];
-
 namespace {
 
 // The cache told for each bit: [0] the name index, [1] the decoded lists.
@@ -16,15 +14,17 @@ void barrier_listen(WriteMark bit, void (*fn)()) { listeners[bit == MARK_INDEX ?
 
 void mark_bytes(Addr a, uint32_t n, uint8_t bit, std::vector<uint32_t>& marked) {
     a &= ARENA_MASK;
+    uint8_t* marks = write_marks();
     for (uint32_t g = a >> 2; g <= (a + n - 1) >> 2; ++g) {
-        if (write_marks[g] & bit) continue;
-        write_marks[g] |= bit;
+        if (marks[g] & bit) continue;
+        marks[g] |= bit;
         marked.push_back(g);
     }
 }
 
 void unmark_all(std::vector<uint32_t>& marked, uint8_t bit) {
-    for (uint32_t g : marked) write_marks[g] &= uint8_t(~bit);
+    uint8_t* marks = write_marks();
+    for (uint32_t g : marked) marks[g] &= uint8_t(~bit);
     marked.clear();
 }
 
@@ -45,19 +45,23 @@ void marked_write_bits(uint64_t marks) {
 
 }  // namespace
 
-void marked_write(Addr a, uint32_t n) { tell(uint8_t(write_marks[a >> 2] | write_marks[(a + n - 1) >> 2])); }
+void marked_write(Addr a, uint32_t n) {
+    const uint8_t* marks = write_marks();
+    tell(uint8_t(marks[a >> 2] | marks[(a + n - 1) >> 2]));
+}
 
 void note_range(Addr a, uint32_t n) {
     if (n <= 29) {   // at most 8 granules (a new entry, name record or short list): one load
         uint64_t word;
-        std::memcpy(&word, write_marks + (a >> 2), 8);
+        std::memcpy(&word, write_marks() + (a >> 2), 8);
         uint32_t granules = ((a + n - 1) >> 2) - (a >> 2) + 1;
         word &= granules == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * granules)) - 1;   // little-endian
         if (word) marked_write_bits(word);
         return;
     }
-    const uint8_t* g = write_marks + (a >> 2);
-    const uint8_t* end = write_marks + ((a + n - 1) >> 2) + 1;
+    const uint8_t* marks = write_marks();
+    const uint8_t* g = marks + (a >> 2);
+    const uint8_t* end = marks + ((a + n - 1) >> 2) + 1;
     uint64_t bits = 0;
     for (; g + 8 <= end; g += 8) {
         uint64_t word;

@@ -16,8 +16,8 @@
 /** The bits of a granule's mark: which cache depends on it. */
 enum WriteMark : uint8_t { MARK_INDEX = 1, MARK_CODE = 2 };
 
-/** One mark per 4-byte granule of the arena (and its slack). */
-extern uint8_t write_marks[(ARENA_SIZE + ARENA_PAD) / 4];
+/** The current engine's marks: one per 4-byte granule of the arena (and its slack). */
+VW_INLINE uint8_t* write_marks() { return marks_in(arena_base()); }
 
 /**
  * Marks the n bytes an access at a reads (a masked as ld masks it) with bit;
@@ -40,11 +40,14 @@ void barrier_listen(WriteMark bit, void (*fn)());
 /** note_write for more than 4 bytes. */
 void note_range(Addr a, uint32_t n);
 
-/** Notes a write of n bytes at a (a range inside the arena). */
-VW_INLINE void note_write(Addr a, uint32_t n) {
+/** Notes a write of n bytes at a (a range inside the arena at base). */
+VW_INLINE void note_write_in(uint8_t* base, Addr a, uint32_t n) {
     if (n - 1 < 4) {   // 1 to 4 bytes: at most two granules
-        if (write_marks[a >> 2] | write_marks[(a + n - 1) >> 2]) marked_write(a, n);
+        const uint8_t* marks = marks_in(base);
+        if (marks[a >> 2] | marks[(a + n - 1) >> 2]) marked_write(a, n);
     } else if (n) {
         note_range(a, n);
     }
 }
+/** Notes a write of n bytes at a (a range inside the current engine's arena). */
+VW_INLINE void note_write(Addr a, uint32_t n) { note_write_in(arena_base(), a, n); }

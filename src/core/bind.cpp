@@ -1,7 +1,7 @@
 // bind.cpp - the interpreter core's words: one row per word (registry.h).
 #include "core/app_words.h"
 #include "core/dict.h"
-#include "core/engine.h"
+#include "core/start.h"
 #include "core/hot.h"
 #include "core/inner.h"
 #include "core/machine.h"
@@ -54,5 +54,4 @@ const WordRow core_words[] = {
 
 void install_core() {
     add_words(core_words);
-    on_cold(app_words_recheck);   // a new dictionary has none of the application's words
 }

@@ -42,8 +42,8 @@ void Create() {
     st(e + CFA, C_do_variable);
     st(e + PFA, 0);
     st(e + NFA, int32_t(nf));
-    st(e + LFA, int32_t(vm.DP));
-    vm.DP = e;
+    st(e + LFA, int32_t(vm().DP));
+    vm().DP = e;
     index_add(e);
     app_word_made(name, len);
 }
@@ -58,18 +58,22 @@ void name_to_pad(const char* name) {
 
 // The entries of the built-in words registered at the last cold start, in
 // address order: a document's tags, entities and attributes never reach them.
-static std::vector<Addr> builtin_entries;
+namespace {
+// The built-in entries, by address.
+const bool registered = add_part<std::vector<Addr>>(PART_DICT);
+std::vector<Addr>& builtins() { return part<std::vector<Addr>>(PART_DICT); }
+}  // namespace
 
 static bool is_builtin(Addr e) {
     // The application's entries usually lie above all the built-ins.
-    if (builtin_entries.empty() || e > builtin_entries.back() || e < builtin_entries.front())
-        return false;
-    return std::binary_search(builtin_entries.begin(), builtin_entries.end(), e);
+    const std::vector<Addr>& b = builtins();
+    if (b.empty() || e > b.back() || e < b.front()) return false;
+    return std::binary_search(b.begin(), b.end(), e);
 }
 
 void builtins_reset() {
-    builtin_entries.clear();
-    builtin_entries.reserve(256);
+    builtins().clear();
+    builtins().reserve(256);
 }
 
 static void build(const char* name, uint32_t code, bool imm) {
@@ -79,16 +83,17 @@ static void build(const char* name, uint32_t code, bool imm) {
         return;
     }
     Create();
-    entry_store(vm.DP, CFA, int32_t(code));
-    Addr nf = entry_nfa(vm.DP);
+    entry_store(vm().DP, CFA, int32_t(code));
+    Addr nf = entry_nfa(vm().DP);
     st16(nf + NF_SMUDGE, 0);
     if (imm) st16(nf + NF_IMMEDIATE, -1);
     // A fresh heap hands the entries out in ascending order.
-    if (builtin_entries.empty() || vm.DP > builtin_entries.back())
-        builtin_entries.push_back(vm.DP);
+    std::vector<Addr>& b = builtins();
+    Addr e = vm().DP;
+    if (b.empty() || e > b.back())
+        b.push_back(e);
     else
-        builtin_entries.insert(std::upper_bound(builtin_entries.begin(), builtin_entries.end(), vm.DP),
-                               vm.DP);
+        b.insert(std::upper_bound(b.begin(), b.end(), e), e);
 }
 
 void entry_store(Addr e, Addr field, int32_t v) {
@@ -118,7 +123,7 @@ int16_t prim_find() {
     int len = counted_text(da::PAD, name);
     int16_t flag;
     Addr e = find_entry(name, len, &flag);
-    vm.WA = e ? e : vm.DP0;
+    vm().WA = e ? e : vm().DP0;
     return flag;
 }
 
@@ -128,7 +133,7 @@ Addr set_WA(const char* name) {
         out_error("%s: Word Not Found.\n", name);
         return 0;
     }
-    return vm.WA;
+    return vm().WA;
 }
 
 const char* entry_name(Addr entry, char* buf, uint32_t cap) {
@@ -154,11 +159,11 @@ void forget_word(Addr e) {
     Addr pfa = Addr(ld(e + PFA));
     if (cfa == C_do_colon && heap_is_block(pfa, BlockKind::List)) heap_free(pfa);
     if (cfa == C_do_allot && heap_is_block(pfa, BlockKind::Data)) heap_free(pfa);
-    vm.DP = Addr(ld(e + LFA));
+    vm().DP = Addr(ld(e + LFA));
     // A built-in whose code field a script rewrote can be forgotten; its
     // block may then become an application's entry.
-    auto at = std::lower_bound(builtin_entries.begin(), builtin_entries.end(), e);
-    if (at != builtin_entries.end() && *at == e) builtin_entries.erase(at);
+    auto at = std::lower_bound(builtins().begin(), builtins().end(), e);
+    if (at != builtins().end() && *at == e) builtins().erase(at);
     heap_free(e);
     index_invalidate();
 }
@@ -210,7 +215,7 @@ void tick() {
 void immediate() {
     // The name record is wherever the newest entry's NFA points: a write
     // there may land on what the name index depends on.
-    Addr a = (entry_nfa(vm.DP) + NF_IMMEDIATE) & ARENA_MASK;
+    Addr a = (entry_nfa(vm().DP) + NF_IMMEDIATE) & ARENA_MASK;
     note_write(a, 2);
     st16(a, -1);
 }
@@ -236,18 +241,18 @@ void forget() {
         abort_F();
         return;
     }
-    vm.ABORT_FLAG = 0;
+    vm().ABORT_FLAG = 0;
     char top[128];
-    while (std::strcmp(entry_name(vm.DP, top, sizeof top), name) != 0) {
-        forget_word(vm.DP);
-        if (vm.ABORT_FLAG) break;
+    while (std::strcmp(entry_name(vm().DP, top, sizeof top), name) != 0) {
+        forget_word(vm().DP);
+        if (vm().ABORT_FLAG) break;
     }
-    if (!vm.ABORT_FLAG) forget_word(vm.DP);
+    if (!vm().ABORT_FLAG) forget_word(vm().DP);
     app_words_recheck();
 }
 
 void complete_word(const std::string& prefix, std::vector<std::string>* out) {
-    Addr e = vm.DP;
+    Addr e = vm().DP;
     for (int steps = 0; e && ld(e + LFA) != 0 && steps < MAX_WALK; ++steps) {
         if (nf_smudge(entry_nfa(e)) != 1) {
             char name[128];
@@ -262,7 +267,7 @@ void complete_word(const std::string& prefix, std::vector<std::string>* out) {
 void words() {
     out_puts("\n");
     int printed = 0;
-    Addr e = vm.DP;
+    Addr e = vm().DP;
     for (int steps = 0; e && ld(e + LFA) != 0 && steps < MAX_WALK; ++steps) {
         if (kbd_key_waiting()) {
             int k = kbd_read_key();

@@ -29,10 +29,9 @@ struct Index {
     bool walking = false;          // the chain reaches outside the heap: lookups walk
 };
 
-Index& index() {
-    static Index x;
-    return x;
-}
+const bool registered = add_part<Index>(PART_INDEX);
+
+Index& index() { return part<Index>(PART_INDEX); }
 
 uint32_t name_hash(const uint8_t* p, int len) {
     uint32_t h = 2166136261u ^ uint32_t(len);
@@ -95,7 +94,7 @@ void rebuild(Index& x) {
     clear(x);
     std::vector<Addr> chain;
     std::unordered_set<Addr> met;
-    Addr e = vm.DP;
+    Addr e = vm().DP;
     for (int steps = 0; e && steps < MAX_WALK; ++steps) {
         mark(x, e + LFA, 4);   // the walk reads it to decide whether e is examined
         if (ld(e + LFA) == 0 || !met.insert(e & ARENA_MASK).second) break;
@@ -156,7 +155,7 @@ Addr index_find(const char* name, int len) {
 }
 
 Addr walk_find(const char* name, int len) {
-    Addr e = vm.DP;
+    Addr e = vm().DP;
     for (int steps = 0; e && ld(e + LFA) != 0 && steps < MAX_WALK; ++steps) {
         if (name_matches(entry_nfa(e), name, len)) return e;
         e = Addr(ld(e + LFA));

@@ -16,7 +16,7 @@
 
 /**
  * The registers a hot word works on: vm's fields, or the inner loop's
- * copies. With Checked false the caller has made sure that the stacks hold
+ * copies, and the base of the arena they address. With Checked false the caller has made sure that the stacks hold
  * every cell the word takes and have room for every cell it gives: the
  * stack checks and their reports drop out.
  */
@@ -25,13 +25,17 @@ struct RegsOf {
     Addr& ip;
     int32_t& sp;
     int32_t& rs;
+    uint8_t* base;   // the engine's arena, kept in a register by the inner loop
     static constexpr bool checked = Checked;
 };
 using Regs = RegsOf<true>;
 using Unchecked = RegsOf<false>;
 
 /** vm's own registers. */
-VW_INLINE Regs vm_regs() { return {vm.IP, vm.SP, vm.RS}; }
+VW_INLINE Regs vm_regs() {
+    Machine& m = vm();
+    return {m.IP, m.SP, m.RS, arena_base()};
+}
 
 namespace hot {
 
@@ -47,36 +51,36 @@ VW_INLINE bool rs_short_of(R r, int32_t n) { return R::checked && r.rs < n; }
 template <class R>
 VW_INLINE void push(R r, int32_t v) {
     if constexpr (R::checked) {
-        ps_push(r.sp, v);
+        ps_push(r.base, r.sp, v);
     } else {
-        st_at(ps_cell(r.sp), v);
+        st_at(ps_cell(r.base, r.sp), v);
         ++r.sp;
     }
 }
 template <class R>
 VW_INLINE int32_t pop(R r) {
-    if constexpr (R::checked) return ps_pop(r.sp);
+    if constexpr (R::checked) return ps_pop(r.base, r.sp);
     --r.sp;
-    return ld_at(ps_cell(r.sp));
+    return ld_at(ps_cell(r.base, r.sp));
 }
 template <class R>
 VW_INLINE void rpush(R r, int32_t v) {
     if constexpr (R::checked) {
-        rs_push(r.rs, v);
+        rs_push(r.base, r.rs, v);
     } else {
-        st_at(rs_cell(r.rs), v);
+        st_at(rs_cell(r.base, r.rs), v);
         ++r.rs;
     }
 }
 template <class R>
 VW_INLINE int32_t rpop(R r) {
-    if constexpr (R::checked) return rs_pop(r.rs);
+    if constexpr (R::checked) return rs_pop(r.base, r.rs);
     --r.rs;
-    return ld_at(rs_cell(r.rs));
+    return ld_at(rs_cell(r.base, r.rs));
 }
 /** Address of the cell i places below the top (0 = top); the caller checks the depth. */
 template <class R>
-VW_INLINE uint8_t* below_top(R r, int32_t i) { return ps_cell(r.sp - 1 - i); }
+VW_INLINE uint8_t* below_top(R r, int32_t i) { return ps_cell(r.base, r.sp - 1 - i); }
 
 /** ( a b -- f(a,b) ), in place; with fewer than two cells the pops report as ever. */
 template <class R, typename F>
@@ -109,7 +113,7 @@ VW_INLINE int32_t wrap(uint32_t v) { return int32_t(v); }
 
 /** Moves IP by the offset in the operand cell, counted from that cell. */
 template <class R>
-VW_INLINE void take_branch(R r) { r.ip += Addr(ld(r.ip)) * 4u; }
+VW_INLINE void take_branch(R r) { r.ip += Addr(ld_at(ptr_in(r.base, r.ip))) * 4u; }
 
 /** What lit and quote do with their operand (and 0 to 3 with their value): push it. */
 template <class R>
@@ -118,7 +122,7 @@ VW_INLINE void literal(R r, int32_t v) { push(r, v); }
 template <class R>
 VW_INLINE void lit(R r) {
     if (!r.ip) return;
-    literal(r, ld(r.ip));
+    literal(r, ld_at(ptr_in(r.base, r.ip)));
     r.ip += 4;
 }
 
@@ -158,7 +162,7 @@ VW_INLINE bool loop_step(R r) {
         short_frame(r);
         return false;
     }
-    uint8_t* index_at = rs_cell(r.rs - 2);
+    uint8_t* index_at = rs_cell(r.base, r.rs - 2);
     int32_t index = ld_at(index_at);
     if (index == ld_at(index_at + 4)) {
         r.rs -= 2;
@@ -185,7 +189,7 @@ VW_INLINE bool plus_loop_step(R r) {
         pop(r);
         return false;
     }
-    uint8_t* index_at = rs_cell(r.rs - 2);
+    uint8_t* index_at = rs_cell(r.base, r.rs - 2);
     int32_t index = ld_at(index_at);
     int32_t n = pop(r);
     if (index < ld_at(index_at + 4)) {
@@ -215,7 +219,7 @@ VW_INLINE void loop_index(R r, int32_t depth, const char* message) {
         error_msg(message);
         return;
     }
-    push(r, ld_at(rs_cell(r.rs - depth)));
+    push(r, ld_at(rs_cell(r.base, r.rs - depth)));
 }
 
 template <class R>
@@ -232,10 +236,10 @@ template <class R>
 VW_INLINE void r_fetch(R r) {
     if (rs_short_of(r, 1)) [[unlikely]] {
         error_msg(RS_UNDERFLOW);
-        push(r, ld_at(rs_cell(0)));
+        push(r, ld_at(rs_cell(r.base, 0)));
         return;
     }
-    push(r, ld_at(rs_cell(r.rs - 1)));
+    push(r, ld_at(rs_cell(r.base, r.rs - 1)));
 }
 
 // ---- code fields of data entries: wa is the entry being run --------------------
@@ -244,7 +248,7 @@ template <class R>
 VW_INLINE void variable(R r, Addr wa) { push(r, int32_t(wa + PFA)); }
 /** do_constant and do_allot: the PFA's value (a constant's value, a data block's address). */
 template <class R>
-VW_INLINE void constant(R r, Addr wa) { push(r, ld(wa + PFA)); }
+VW_INLINE void constant(R r, Addr wa) { push(r, ld_at(ptr_in(r.base, wa + PFA))); }
 
 // ---- the stack words --------------------------------------------------------------
 
@@ -330,7 +334,7 @@ template <class R>
 VW_INLINE bool fetch(R r) {
     Addr a = Addr(pop(r));
     if (!check_read(a, 4)) return false;
-    push(r, ld(a));
+    push(r, ld_at(ptr_in(r.base, a)));
     return true;
 }
 
@@ -338,21 +342,24 @@ template <class R>
 VW_INLINE void store(R r) {
     Addr a = Addr(pop(r));
     int32_t x = pop(r);
-    if (check_addr(a, 4)) st(a, x);
+    if (check_addr_in(r.base, a, 4)) st_at(ptr_in(r.base, a), x);
 }
 
 template <class R>
 VW_INLINE void plus_store(R r) {
     Addr a = Addr(pop(r));
     int32_t n = pop(r);
-    if (check_addr(a, 4)) st(a, wrap(uint32_t(ld(a)) + uint32_t(n)));
+    if (check_addr_in(r.base, a, 4)) {
+        uint8_t* p = ptr_in(r.base, a);
+        st_at(p, wrap(uint32_t(ld_at(p)) + uint32_t(n)));
+    }
 }
 
 template <class R>
 VW_INLINE bool c_fetch(R r) {
     Addr a = Addr(pop(r));
     if (!check_read(a, 1)) return false;
-    push(r, int8_t(ldb(a)));
+    push(r, int8_t(*ptr_in(r.base, a)));
     return true;
 }
 
@@ -360,7 +367,7 @@ template <class R>
 VW_INLINE void c_store(R r) {
     Addr a = Addr(pop(r));
     int32_t ch = pop(r);
-    if (check_addr(a, 1)) stb(a, ch);
+    if (check_addr_in(r.base, a, 1)) *ptr_in(r.base, a) = uint8_t(ch);
 }
 
 // ---- arithmetic, comparisons (1 true, 0 false) and logic, wrapping at 32 bits ------

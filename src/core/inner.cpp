@@ -41,6 +41,8 @@
 namespace {
 
 struct Inner {
+    // Made without zeroing its tables: every slot is written before it is read.
+    Inner() {}
     // Where each nesting level entered without a native call goes back to:
     // the nesting count before it was entered indexes its slot, so native
     // activations (interpreters, execute) and these levels share one bound.
@@ -68,22 +70,24 @@ struct Inner {
     const void* ops[Q_COUNT];
 };
 
-Inner inner;
+const bool registered = add_part<Inner>(PART_INNER);
 static_assert(std::atomic<void* const*>::is_always_lock_free, "the SIGINT handler stores it");
 static_assert(std::atomic<const Ins**>::is_always_lock_free, "the SIGINT handler stores it");
 
 // Sets the table from QUIT. An interrupt may come between the two steps;
 // it then finds (or leaves) the stopping table in place.
 void follow_quit() {
+    Inner& inner = part<Inner>(PART_INNER);
     inner.table.store(inner.codes_table, std::memory_order_relaxed);
     inner.call_limit.store(inner.return_pc + MAX_NEST, std::memory_order_relaxed);
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    if (vm.QUIT) inner_interrupt();
+    if (vm().QUIT) inner_interrupt();
 }
 
 // Whether one more nesting level may be entered with the return link rp: at
 // the bound the unwind starts (nest_enter_at) and QUIT is raised.
 VW_INLINE bool link_room(const Ins** rp) {
+    Inner& inner = part<Inner>(PART_INNER);
     if (rp < inner.return_pc + MAX_NEST) [[likely]]
         return true;
     int32_t nest = MAX_NEST;
@@ -93,6 +97,7 @@ VW_INLINE bool link_room(const Ins** rp) {
 // After a flush: the return links of levels 0 .. nest - 1 that lead into
 // decoded code no longer current lead to the same list cells plainly.
 void relink(int32_t nest) {
+    Inner& inner = part<Inner>(PART_INNER);
     for (int32_t k = 0; k < nest; ++k) {
         const Ins* pc = inner.return_pc[k];
         if (pc != &inner.plain_caller && pc != &inner.leave && quick_stale(pc)) {
@@ -105,11 +110,15 @@ void relink(int32_t nest) {
 }  // namespace
 
 void inner_set_mode(InnerMode mode) {
+    Inner& inner = part<Inner>(PART_INNER);
     inner.mode = mode;
     inner.labels_ready = false;
 }
 
-void inner_interrupt() {
+void inner_interrupt() { inner_interrupt_of(engine()); }
+
+void inner_interrupt_of(Engine& e) {
+    Inner& inner = *static_cast<Inner*>(e.part[PART_INNER]);
     inner.table.store(inner.stopping_table, std::memory_order_relaxed);
     inner.call_limit.store(inner.return_pc, std::memory_order_relaxed);
 }
@@ -252,7 +261,15 @@ constexpr Guard guard(std::initializer_list<QuickOp> ops) {
     X(C_three, hot::literal(r, 3))
 
 void do_colon() {
-    Addr list = Addr(ld(vm.WA + PFA));
+    // The engine's arena, its machine registers and the loop's records are
+    // reached from registers through the loop: none of them moves while it
+    // runs.
+    Engine& eng = engine();
+    uint8_t* const mem = eng.arena;
+    Machine& m = eng.vm;
+    Inner& inner = part<Inner>(PART_INNER);
+    QuickCache& quick = part<QuickCache>(PART_QUICK);
+    Addr list = Addr(ld_in(mem, m.WA + PFA));
     if (!list) return;   // an abandoned definition, or the root: an empty list
     if (!nest_enter()) return;
     if (!inner.labels_ready) {
@@ -292,14 +309,14 @@ void do_colon() {
     }
     follow_quit();
     quick_loop_enter();
-    Addr saved = vm.IP;
+    Addr saved = m.IP;
     Addr ip = list;
-    int32_t sp = vm.SP, rs = vm.RS;
-    Regs r{ip, sp, rs};
-    Unchecked u{ip, sp, rs};   // for words whose instruction has checked the stacks
+    int32_t sp = m.SP, rs = m.RS;
+    Regs r{ip, sp, rs, mem};
+    Unchecked u{ip, sp, rs, mem};   // for words whose instruction has checked the stacks
     // The nesting count, kept here as the next free return link: levels
     // above `base` are the ones this loop entered without a native call.
-    const int32_t base = vm.nest;
+    const int32_t base = m.nest;
     const Ins** rp = inner.return_pc + base;
     rp[-1] = &inner.leave;   // the link of the level that entered this loop
     Addr cell;
@@ -313,32 +330,32 @@ void do_colon() {
     int from;                // the word an instruction's checked steps start at
     // The element being run in plain code: the cell before IP, read again
     // where it is needed rather than kept in a register through every word.
-    auto running = [&ip] { return Addr(ld(ip - 4)); };
+    auto running = [&ip, mem] { return Addr(ld_in(mem, ip - 4)); };
 
 // Fetches the next element and jumps to its code; the null cell ends a list.
 #define NEXT                                                   \
     do {                                                       \
-        cell = Addr(ld(ip));                                   \
+        cell = Addr(ld_in(mem, ip));                                   \
         ip += 4;                                               \
         if (!cell) goto end_of_list;                           \
-        code = uint32_t(ld(cell));                             \
+        code = uint32_t(ld_in(mem, cell));                             \
         if (code >= CODE_SLOTS) goto other;                    \
         goto* inner.table.load(std::memory_order_relaxed)[code]; \
     } while (0)
 // Decoded code: on to the next instruction, or to the one at pc.
-// Runs the routine of the entry in vm.WA (vm.IP already set): the loop's
+// Runs the routine of the entry in m.WA (m.IP already set): the loop's
 // registers go to the machine record and come back from it, since a routine
 // may move any of them.
 #define RUN_ROUTINE                              \
-    vm.SP = sp;                                  \
-    vm.RS = rs;                                  \
-    vm.nest = int32_t(rp - inner.return_pc);     \
-    run_code(uint32_t(ld(vm.WA)));               \
-    ip = vm.IP;                                  \
-    sp = vm.SP;                                  \
-    rs = vm.RS;                                  \
-    rp = inner.return_pc + vm.nest;              \
-    if (vm.QUIT) goto done;                      \
+    m.SP = sp;                                  \
+    m.RS = rs;                                  \
+    m.nest = int32_t(rp - inner.return_pc);     \
+    run_code(uint32_t(ld_in(mem, m.WA)));               \
+    ip = m.IP;                                  \
+    sp = m.SP;                                  \
+    rs = m.RS;                                  \
+    rp = inner.return_pc + m.nest;              \
+    if (m.QUIT) goto done;                      \
     follow_quit()
 #define NEXT_Q goto*(++pc)->op
 #define JUMP_Q goto* pc->op
@@ -346,12 +363,12 @@ void do_colon() {
 #define BRANCH_Q          \
     do {                  \
         pc = pc->to;      \
-        if (vm.QUIT) goto done; \
+        if (m.QUIT) goto done; \
         JUMP_Q;           \
     } while (0)
 
     if (inner.mode == InnerMode::decoded && (pc = quick_code(list))) {
-        if (vm.QUIT) goto done;
+        if (m.QUIT) goto done;
 #ifdef VW_CHECKING
         quick_check(pc);
 #endif
@@ -374,7 +391,7 @@ end_of_list:
 call: {
         // As a native call of do_colon would: an empty list does nothing,
         // the nesting bound raises QUIT.
-        Addr body = Addr(ld(running() + PFA));
+        Addr body = Addr(ld_in(mem, running() + PFA));
         if (body) {
             if (!link_room(rp)) goto done;   // QUIT is raised
             inner.return_ip[rp - inner.return_pc] = ip;
@@ -392,9 +409,9 @@ call: {
     }
 
 other:
-    if (vm.QUIT) goto done;   // reached without the table for a code beyond it
-    vm.WA = running();
-    vm.IP = ip;
+    if (m.QUIT) goto done;   // reached without the table for a code beyond it
+    m.WA = running();
+    m.IP = ip;
     RUN_ROUTINE;
     NEXT;
 
@@ -428,7 +445,7 @@ q_call:
 
 q_call_direct:
     if (rp >= inner.call_limit.load(std::memory_order_relaxed)) [[unlikely]]
-        if (vm.QUIT || !link_room(rp)) goto done;
+        if (m.QUIT || !link_room(rp)) goto done;
     *rp++ = pc + 1;
     pc = pc->to;
 #ifdef VW_CHECKING
@@ -437,9 +454,9 @@ q_call_direct:
     JUMP_Q;
 
 q_call_plain: {
-        Addr body = Addr(ld(Addr(pc->arg[0]) + PFA));
+        Addr body = Addr(ld_in(mem, Addr(pc->arg[0]) + PFA));
         if (!body) NEXT_Q;
-        if (vm.QUIT || !link_room(rp)) goto done;
+        if (m.QUIT || !link_room(rp)) goto done;
         *rp++ = pc + 1;
         ip = body;
         NEXT;
@@ -451,8 +468,8 @@ q_other_operand:
 q_other:
     expect = Addr(pc->arg[1]);
 run_other:
-    vm.WA = Addr(pc->arg[0]);
-    vm.IP = Addr(pc->arg[1]);
+    m.WA = Addr(pc->arg[0]);
+    m.IP = Addr(pc->arg[1]);
     RUN_ROUTINE;
     if (ip == expect && gen == quick.gen) NEXT_Q;
     goto resume;   // the routine moved IP, or flushed the decoded forms
@@ -548,10 +565,10 @@ resume:
 done:
     // Every level this loop entered ends with it (QUIT unwinds them all).
     quick_loop_leave();
-    vm.nest = base;
-    vm.SP = sp;
-    vm.RS = rs;
-    vm.IP = saved;
+    m.nest = base;
+    m.SP = sp;
+    m.RS = rs;
+    m.IP = saved;
     nest_leave();
 }
 
@@ -562,21 +579,21 @@ void run_nested(uint32_t c) {
 }
 
 void run_word(Addr e) {
-    vm.WA = e;
+    vm().WA = e;
     run_nested(uint32_t(ld(e + CFA)));
 }
 
 void call_word(Addr e) {
-    Addr ip = vm.IP;
-    vm.IP = 0;
+    Addr ip = vm().IP;
+    vm().IP = 0;
     run_word(e);
-    vm.IP = ip;
+    vm().IP = ip;
 }
 
 void execute() {
     // A pop of an empty stack gives the bottom slot again: run from there,
     // ' execute execute would run itself for ever.
-    if (vm.SP <= 0) {
+    if (vm().SP <= 0) {
         drop();
         return;
     }

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/engine.h"
 #include "platform/arena.h"
 
 /** Code field of colon definitions: runs the list of the entry in WA. */
@@ -48,3 +49,5 @@ void inner_set_mode(InnerMode mode);
 
 /** Called when an interrupt raises QUIT: the running loop stops after its current element. */
 void inner_interrupt();
+/** inner_interrupt for engine e, which may run on another thread (its loop sees it at its next test). */
+void inner_interrupt_of(Engine& e);

@@ -17,25 +17,23 @@ const char PROMPT_STR[20] = "V-Weaver> ";
 
 }  // namespace
 
-int (*keyboard_reader)() = read_stdin;
-
 void prompt() { out_printf("\n%s", PROMPT_STR); }
 
 // ---- refills ----------------------------------------------------------------------
 
 void read_next_line() {
     for (;;) {
-        if (vm.READ_WA()) return;
+        if (vm().READ_WA()) return;
         // A file that ends inside a definition says where the definition began.
-        if (reading) {
+        if (where().reading) {
             report_noted();
-            report_unfinished(*reading, vm.STATE == 1);
+            report_unfinished(*where().reading, vm().STATE == 1);
         }
         // At the end of a file the source below goes on; at the end of the keyboard, the program.
         if (!slots.close_source || !slots.close_source()) end_of_input();
         // A source ended by Ctrl-C: the interpreter reports it before the
         // source below is read.
-        if (vm.unwind) return;
+        if (vm().unwind) return;
     }
 }
 
@@ -46,8 +44,8 @@ void end_of_input() {
 }
 
 int read_stdin() {
-    vm.tib_len = 0;
-    while (vm.tib_len == 0) {
+    vm().tib_len = 0;
+    while (vm().tib_len == 0) {
         // The prompt as prompt() prints it; on a terminal the line editor
         // shows its text.
         out_puts("\n");
@@ -57,9 +55,9 @@ int read_stdin() {
             interrupt_pending = 0;
             // At the prompt Ctrl-C only drops the typed line; with words
             // running it unwinds them (the outer interpreter reports it).
-            if (vm.unwind == UNWIND_INTERRUPT && vm.nest == 1 && vm.STATE == 0) {
-                vm.unwind = UNWIND_NONE;
-                vm.QUIT = 0;
+            if (vm().unwind == UNWIND_INTERRUPT && vm().nest == 1 && vm().STATE == 0) {
+                vm().unwind = UNWIND_NONE;
+                vm().QUIT = 0;
                 continue;
             }
             st(da::IN, 0);
@@ -71,7 +69,7 @@ int read_stdin() {
         }
         st(da::IN, 0);
         tabs_to_blanks(da::TIB, da::TIB_SIZE);
-        vm.tib_len = int32_t(arena_strlen(da::TIB));
+        vm().tib_len = int32_t(arena_strlen(da::TIB));
     }
     return 1;
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/engine.h"
 #include "platform/arena.h"
 
 /** Prints "\n" and the prompt on standard output. */
@@ -19,9 +20,9 @@ int read_stdin();
 /**
  * The reader of the source below every file, which the cold start makes
  * current and the end of the last file gives back: read_stdin, unless an
- * embedding host hands the engine its lines itself.
+ * embedding host hands the engine its lines itself (vm().KEYBOARD_WA).
  */
-extern int (*keyboard_reader)();
+inline int (*keyboard_reader())() { return vm().KEYBOARD_WA ? vm().KEYBOARD_WA : read_stdin; }
 /**
  * Waits for one key (without echo) and returns its code sign-extended; a
  * special key gives 0 and then its scan code on the next read. At the end of

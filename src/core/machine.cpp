@@ -8,8 +8,6 @@
 #include "platform/console.h"
 #include "platform/process.h"
 
-Machine vm;
-bool checking = false;
 
 int32_t stack_overflow(const char* message, int32_t cells) {
     error_msg(message);
@@ -21,7 +19,7 @@ int32_t stack_underflow(const char* message) {
     return 0;
 }
 
-void drop() { ps_pop(vm.SP); }
+void drop() { ps_pop(arena_base(), vm().SP); }
 
 void error_msg(const char* text) {
     con_printf("%s\n\r", text);
@@ -29,16 +27,16 @@ void error_msg(const char* text) {
 }
 
 void abort_F() {
-    vm.ABORT_FLAG = 1;
-    vm.ABORT = 1;
+    vm().ABORT_FLAG = 1;
+    vm().ABORT = 1;
     error_msg("Aborted\n");
 }
 
 void bye() {
-    if (checking) return;   // a script being checked is read to its end
-    vm.QUIT = 1;
-    vm.ABORT_FLAG = 1;
-    vm.ABORT = 1;
+    if (engine().checking) return;   // a script being checked is read to its end
+    vm().QUIT = 1;
+    vm().ABORT_FLAG = 1;
+    vm().ABORT = 1;
 }
 
 bool address_fault() {
@@ -87,7 +85,7 @@ Addr writable_end(Addr a) {
     return text ? start + size : 0;
 }
 
-void depth() { pushsp(vm.SP - 1); }
+void depth() { pushsp(vm().SP - 1); }
 
 void print_cell(int32_t v) {
     int32_t base = ld(da::BASE);
@@ -100,9 +98,9 @@ void print_cell(int32_t v) {
 }
 
 void dot_s() {
-    if (vm.SP <= 0) {
+    if (vm().SP <= 0) {
         con_printf("%s\n\r", "Stack Empty\n");   // a listing, not an error
         return;
     }
-    for (int32_t i = vm.SP - 1; i >= 0; --i) print_cell(ld(ps_slot(i)));
+    for (int32_t i = vm().SP - 1; i >= 0; --i) print_cell(ld(ps_slot(i)));
 }

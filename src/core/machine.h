@@ -7,13 +7,14 @@
 // Registers that a word exposes by address (BASE, IN, SPAN, the margins, the
 // field cursor, the vectors ...) and every buffer live in the arena's data
 // area at the fixed addresses of `da`; the others are plain C++ fields of the
-// record `vm`. Both stacks are arena memory (`pstack`, `rstack`), indexed by
-// `vm.SP` and `vm.RS`.
+// engine's machine record, `vm()` (engine.h). Both stacks are arena memory (`pstack`, `rstack`), indexed by
+// `vm().SP` and `vm().RS`.
 #pragma once
 #include <csignal>
 #include <cstdint>
 
 #include "core/barrier.h"
+#include "core/engine.h"
 #include "platform/arena.h"
 
 /** Data-area addresses. */
@@ -72,46 +73,13 @@ inline int16_t nf_smudge(Addr nf) { return ld16(nf + NF_SMUDGE); }
 /** True when a is the address of a dictionary entry. */
 inline bool is_entry(Addr a) { return heap_is_block(a, BlockKind::Entry); }
 
-/** Core's registers that live outside the arena (each subsystem keeps its own in its own record). */
-struct Machine {
-    int32_t SP = 0;            // cells on the parameter stack
-    int32_t RS = 0;            // cells on the return stack
-    Addr WA = 0;               // entry being executed / found
-    Addr IP = 0;               // next element of the list being walked
-    Addr DP = 0;               // newest entry
-    Addr DP0 = 0;              // root entry
-    Addr Name0 = 0;            // root entry's name record
-    int32_t STATE = 0;         // 0 interpreting, 1 compiling
-    int32_t tib_len = 0;       // characters in tib
-    volatile sig_atomic_t QUIT = 0;
-    int32_t ABORT = 0;
-    int32_t ABORT_FLAG = 0;
-    // Why QUIT is being raised besides bye: a pending unwind (interrupt or
-    // nesting bound) that the outermost interpreter turns into an abort.
-    volatile sig_atomic_t unwind = 0;
-    int32_t nest = 0;          // active nested interpreter calls (do_colon, outer, compile loops)
-    int32_t outer_level = 0;   // active outer interpreters
-    int32_t started = 0;
-    int (*READ_WA)() = nullptr;    // reader of the current source
-    void (*FREAD_WA)() = nullptr;  // refill that word calls
-};
 
-extern Machine vm;
-
-/**
- * True while an application's script is only checked (vweaver --check):
- * the words that act on the world do nothing (sviewer shows no document,
- * seal writes no file, bye ends nothing, so the script is read to its end);
- * its host (platform/host.h) takes keys, commands and file writes. An engine reset
- * keeps it.
- */
-extern bool checking;
 
 /** Reasons for an unwind. */
 enum Unwind : int { UNWIND_NONE = 0, UNWIND_INTERRUPT = 1, UNWIND_DEPTH = 2 };
 
 /** Clears QUIT, unless an unwind is under way (then it stays raised). */
-inline void clear_quit() { vm.QUIT = vm.unwind ? 1 : 0; }
+inline void clear_quit() { vm().QUIT = vm().unwind ? 1 : 0; }
 
 // ---- nesting -------------------------------------------------------------------
 
@@ -119,14 +87,14 @@ inline void clear_quit() { vm.QUIT = vm.unwind ? 1 : 0; }
 constexpr int32_t MAX_NEST = 2000;
 
 /**
- * Enters one level of nesting on the count `nest` (vm.nest, or the inner
+ * Enters one level of nesting on the count `nest` (vm().nest, or the inner
  * interpreter's copy of it). Past the bound it starts an unwind and returns
  * false.
  */
 VW_INLINE bool nest_enter_at(int32_t& nest) {
     if (nest >= MAX_NEST) [[unlikely]] {
-        if (!vm.unwind) vm.unwind = UNWIND_DEPTH;
-        vm.QUIT = 1;
+        if (!vm().unwind) vm().unwind = UNWIND_DEPTH;
+        vm().QUIT = 1;
         return false;
     }
     ++nest;
@@ -139,14 +107,14 @@ VW_INLINE bool nest_enter_at(int32_t& nest) {
  * vector or execute has no list around it whose QUIT test would stop it.
  */
 VW_INLINE bool nest_enter() {
-    if (vm.unwind) [[unlikely]] {
-        vm.QUIT = 1;
+    if (vm().unwind) [[unlikely]] {
+        vm().QUIT = 1;
         return false;
     }
-    return nest_enter_at(vm.nest);
+    return nest_enter_at(vm().nest);
 }
 /** Leaves one level of nesting. */
-inline void nest_leave() { --vm.nest; }
+inline void nest_leave() { --vm().nest; }
 
 // ---- the two stacks ----------------------------------------------------------
 // Every word goes through these, so they are in line; the reports of a full or
@@ -154,31 +122,31 @@ inline void nest_leave() { --vm.nest; }
 // through them (and the warm and cold starts), so it stays within 0..cells,
 // and a slot below it is addressed directly, without the arena mask.
 
-/** Slot i of the stack at base (i from 0 to the stack's cell count). */
-VW_INLINE uint8_t* stack_cell(Addr base, int32_t i) { return arena + base + 4 * size_t(uint32_t(i)); }
-/** Slot i of the parameter stack (0 = bottom). */
-VW_INLINE uint8_t* ps_cell(int32_t i) { return stack_cell(da::PSTACK, i); }
-/** Slot i of the return stack (0 = bottom). */
-VW_INLINE uint8_t* rs_cell(int32_t i) { return stack_cell(da::RSTACK, i); }
+/** Slot i of the stack at address stack in the arena at base (i from 0 to the stack's cell count). */
+VW_INLINE uint8_t* stack_cell(uint8_t* base, Addr stack, int32_t i) { return base + stack + 4 * size_t(uint32_t(i)); }
+/** Slot i of the parameter stack (0 = bottom) in the arena at base. */
+VW_INLINE uint8_t* ps_cell(uint8_t* base, int32_t i) { return stack_cell(base, da::PSTACK, i); }
+/** Slot i of the return stack (0 = bottom) in the arena at base. */
+VW_INLINE uint8_t* rs_cell(uint8_t* base, int32_t i) { return stack_cell(base, da::RSTACK, i); }
 
 /** Reports a full stack; returns the depth the push then uses (the top slot is replaced). */
 [[gnu::cold, gnu::noinline]] int32_t stack_overflow(const char* message, int32_t cells);
 /** Reports an empty stack; returns the depth 0 (the pop then takes the bottom slot). */
 [[gnu::cold, gnu::noinline]] int32_t stack_underflow(const char* message);
 
-/** Pushes v on the stack at base whose depth is `depth`; a full stack replaces its top. */
+/** Pushes v on the stack at address stack whose depth is `depth`; a full stack replaces its top. */
 template <int32_t Cells>
-VW_INLINE void push_on(int32_t& depth, Addr base, const char* overflow, int32_t v) {
+VW_INLINE void push_on(uint8_t* base, int32_t& depth, Addr stack, const char* overflow, int32_t v) {
     if (depth >= Cells) [[unlikely]]
         depth = stack_overflow(overflow, Cells);
-    st_at(stack_cell(base, depth), v);
+    st_at(stack_cell(base, stack, depth), v);
     ++depth;
 }
-/** Pops the stack at base; an empty stack reports and takes the bottom slot. */
-VW_INLINE int32_t pop_from(int32_t& depth, Addr base, const char* underflow) {
+/** Pops the stack at address stack; an empty stack reports and takes the bottom slot. */
+VW_INLINE int32_t pop_from(uint8_t* base, int32_t& depth, Addr stack, const char* underflow) {
     if (--depth < 0) [[unlikely]]
         depth = stack_underflow(underflow);
-    return ld_at(stack_cell(base, depth));
+    return ld_at(stack_cell(base, stack, depth));
 }
 
 constexpr const char* PS_OVERFLOW = "P Stack Overflow";
@@ -187,24 +155,24 @@ constexpr const char* RS_OVERFLOW = "R Stack Overflow";
 constexpr const char* RS_UNDERFLOW = "R Stack underflow.";
 
 /** Pushes v on the parameter stack of depth sp ("P Stack Overflow" when full: the top is replaced). */
-VW_INLINE void ps_push(int32_t& sp, int32_t v) {
-    push_on<int32_t(da::PSTACK_CELLS)>(sp, da::PSTACK, PS_OVERFLOW, v);
+VW_INLINE void ps_push(uint8_t* base, int32_t& sp, int32_t v) {
+    push_on<int32_t(da::PSTACK_CELLS)>(base, sp, da::PSTACK, PS_OVERFLOW, v);
 }
 /** Pops the parameter stack of depth sp ("P Stack underflow." when empty: the bottom slot). */
-VW_INLINE int32_t ps_pop(int32_t& sp) { return pop_from(sp, da::PSTACK, PS_UNDERFLOW); }
+VW_INLINE int32_t ps_pop(uint8_t* base, int32_t& sp) { return pop_from(base, sp, da::PSTACK, PS_UNDERFLOW); }
 /** Pushes v on the return stack of depth rs ("R Stack Overflow" when full). */
-VW_INLINE void rs_push(int32_t& rs, int32_t v) {
-    push_on<int32_t(da::RSTACK_CELLS)>(rs, da::RSTACK, RS_OVERFLOW, v);
+VW_INLINE void rs_push(uint8_t* base, int32_t& rs, int32_t v) {
+    push_on<int32_t(da::RSTACK_CELLS)>(base, rs, da::RSTACK, RS_OVERFLOW, v);
 }
 /** Pops the return stack of depth rs ("R Stack underflow." when empty). */
-VW_INLINE int32_t rs_pop(int32_t& rs) { return pop_from(rs, da::RSTACK, RS_UNDERFLOW); }
+VW_INLINE int32_t rs_pop(uint8_t* base, int32_t& rs) { return pop_from(base, rs, da::RSTACK, RS_UNDERFLOW); }
 
 /** Pushes v; on a full stack reports "P Stack Overflow" and replaces the top. */
-VW_INLINE void pushsp(int32_t v) { ps_push(vm.SP, v); }
+VW_INLINE void pushsp(int32_t v) { ps_push(arena_base(), vm().SP, v); }
 /** Pushes an address. */
 inline void pushsp_A(Addr a) { pushsp(int32_t(a)); }
 /** Pops a cell; on underflow reports "P Stack underflow." and returns the bottom slot. */
-VW_INLINE int32_t popsp() { return ps_pop(vm.SP); }
+VW_INLINE int32_t popsp() { return ps_pop(arena_base(), vm().SP); }
 /** Pops a cell as an address. */
 inline Addr popsp_A() { return Addr(popsp()); }
 /** The word "drop" ( x -- ): removes the top cell. */
@@ -212,12 +180,12 @@ void drop();
 /** Address of parameter-stack slot i (0 = bottom). */
 inline Addr ps_slot(int32_t i) { return da::PSTACK + 4 * Addr(i); }
 /** The cell i places below the top (0 = top); the caller checks the depth. */
-inline int32_t ps_peek(int32_t i) { return ld(ps_slot(vm.SP - 1 - i)); }
+inline int32_t ps_peek(int32_t i) { return ld(ps_slot(vm().SP - 1 - i)); }
 
 /** Pushes v on the return stack ("R Stack Overflow" when full). */
-VW_INLINE void pushrs(int32_t v) { rs_push(vm.RS, v); }
+VW_INLINE void pushrs(int32_t v) { rs_push(arena_base(), vm().RS, v); }
 /** Pops the return stack ("R Stack underflow." when empty). */
-VW_INLINE int32_t poprs() { return rs_pop(vm.RS); }
+VW_INLINE int32_t poprs() { return rs_pop(arena_base(), vm().RS); }
 /** Address of return-stack slot i (0 = bottom). */
 inline Addr rs_slot(int32_t i) { return da::RSTACK + 4 * Addr(i); }
 
@@ -237,12 +205,14 @@ void bye();
  * they do not, reports "Address out of range" and aborts; returns false.
  * The words may write the range: the write barrier notes it (barrier.h).
  */
-VW_INLINE bool check_addr(Addr a, uint32_t n) {
+VW_INLINE bool check_addr_in(uint8_t* base, Addr a, uint32_t n) {
     if (!arena_valid(a, n)) [[unlikely]]
         return address_fault();
-    note_write(a, n);
+    note_write_in(base, a, n);
     return true;
 }
+/** check_addr_in for the current engine. */
+VW_INLINE bool check_addr(Addr a, uint32_t n) { return check_addr_in(arena_base(), a, n); }
 /** check_addr for a word that only reads (@, c@): the same refusal, nothing noted. */
 VW_INLINE bool check_read(Addr a, uint32_t n) { return arena_valid(a, n) || address_fault(); }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/app_words.h"
 #include "core/dict.h"
 #include "core/dict_index.h"
 #include "core/inner.h"
@@ -20,13 +21,19 @@
 #include "platform/keyboard.h"
 #include "platform/process.h"
 
-char autoload[AUTOLOAD_SIZE];
-CommandLine command_line;
+namespace {
+const bool registered = add_part<StartUp>(PART_OUTER);
+}  // namespace
+
+void engine_interrupt(Engine& e) {
+    if (!e.vm.unwind) e.vm.unwind = UNWIND_INTERRUPT;
+    e.vm.QUIT = 1;
+    inner_interrupt_of(e);
+}
 
 void on_interrupt() {
-    if (!vm.unwind) vm.unwind = UNWIND_INTERRUPT;
-    vm.QUIT = 1;
-    inner_interrupt();
+    // A signal may reach a thread that runs no engine.
+    if (current_engine) engine_interrupt(engine());
 }
 
 namespace {
@@ -35,10 +42,10 @@ const char DEFAULT_AUTOLOAD[] = "calc.app";
 
 // The outermost interpreter turns a pending unwind into a message and an abort.
 bool take_unwind() {
-    if (!vm.unwind || vm.outer_level != 1) return false;
-    int reason = vm.unwind;
-    vm.unwind = UNWIND_NONE;
-    vm.QUIT = 0;
+    if (!vm().unwind || vm().outer_level != 1) return false;
+    int reason = vm().unwind;
+    vm().unwind = UNWIND_NONE;
+    vm().QUIT = 0;
     interrupt_pending = 0;
     error_msg(reason == UNWIND_DEPTH ? "Nesting too deep" : "Interrupted");
     abort_F();
@@ -49,7 +56,7 @@ bool take_unwind() {
 
 void interpret_word() {
     if (Addr e = find_parsed()) {
-        vm.WA = e;
+        vm().WA = e;
         run_code(uint32_t(ld(e + CFA)));
     } else {
         int32_t v;
@@ -65,9 +72,9 @@ void machine_init() {
         std::fprintf(stderr, "vweaver: %s\n", fault.c_str());
         vw_exit(1);
     }
-    std::strcpy(autoload, DEFAULT_AUTOLOAD);
+    std::strcpy(autoload(), DEFAULT_AUTOLOAD);
     platform_set_interrupt(on_interrupt);
-    command_line = CommandLine();
+    command_line() = CommandLine();
     heap_init(da::HEAP_START, ARENA_SIZE);
     arena_put_cstr(da::MODE_R, "r", 2);
     arena_put_cstr(da::MODE_W, "w", 2);
@@ -76,8 +83,8 @@ void machine_init() {
 }
 
 void oi_init() {
-    if (!vm.started) {
-        vm.started = 1;
+    if (!vm().started) {
+        vm().started = 1;
         startup();
         show_core();
     }
@@ -86,7 +93,7 @@ void oi_init() {
 
 void startup() {
     cold();
-    if (autoload[0] && slots.open_startup_file) slots.open_startup_file();
+    if (autoload()[0] && slots.open_startup_file) slots.open_startup_file();
 }
 
 void show_core() { out_printf("Core: %lu\n", (unsigned long)heap_free_bytes()); }
@@ -94,22 +101,23 @@ void show_core() { out_printf("Core: %lu\n", (unsigned long)heap_free_bytes()); 
 void cold() {
     st(da::LEFT_MARGIN, 1);
     st(da::RIGHT_MARGIN, 80);
-    vm.ABORT_FLAG = 0;
+    vm().ABORT_FLAG = 0;
     clear_quit();
     Addr root = heap_alloc_or_exit(ENTRY_SIZE, BlockKind::Entry, "cold");
-    vm.Name0 = CreateNFA("Name0");
-    st(root + NFA, int32_t(vm.Name0));
+    vm().Name0 = CreateNFA("Name0");
+    st(root + NFA, int32_t(vm().Name0));
     st(root + CFA, C_do_colon);
     st(root + PFA, 0);
     st(root + LFA, 0);
-    vm.DP0 = vm.DP = root;
+    vm().DP0 = vm().DP = root;
     index_reset();
     builtins_reset();
-    vm.tib_len = 0;
+    vm().tib_len = 0;
     st(da::IN, 0);
-    vm.SP = vm.RS = 0;
-    vm.STATE = 0;
-    run_cold_hooks();
+    vm().SP = vm().RS = 0;
+    vm().STATE = 0;
+    app_words_recheck();   // a new dictionary has none of the application's words
+    if (slots.forget_sources) slots.forget_sources();
     st(da::BASE, 10);
     init_vects();
     make_prims();
@@ -117,27 +125,27 @@ void cold() {
 }
 
 void warm() {
-    vm.tib_len = 0;
+    vm().tib_len = 0;
     st(da::IN, 0);
-    vm.SP = vm.RS = 0;
-    vm.STATE = 0;
+    vm().SP = vm().RS = 0;
+    vm().STATE = 0;
     clear_quit();
 }
 
 // ---- the outer interpreter ------------------------------------------------------
 
 void outer() {
-    if (!vm.started) {
-        vm.started = 1;
+    if (!vm().started) {
+        vm().started = 1;
         startup();
     }
     if (!nest_enter()) return;
-    ++vm.outer_level;
+    ++vm().outer_level;
     // Words run from here have no list around them.
-    Addr saved_ip = vm.IP;
-    vm.IP = 0;
+    Addr saved_ip = vm().IP;
+    vm().IP = 0;
     clear_quit();
-    while (!vm.QUIT) {
+    while (!vm().QUIT) {
         warm();
         do {
             bool parsed = parse_word(' ') != 0;
@@ -146,10 +154,10 @@ void outer() {
             if (take_unwind() || !parsed) break;
             // A QUIT left by a nested interpreter ends this one too, before
             // it would read (and lose) another line.
-        } while (!vm.ABORT && !vm.QUIT);
-        vm.ABORT = 0;
+        } while (!vm().ABORT && !vm().QUIT);
+        vm().ABORT = 0;
     }
-    vm.IP = saved_ip;
-    --vm.outer_level;
+    vm().IP = saved_ip;
+    --vm().outer_level;
     nest_leave();
 }

@@ -8,19 +8,26 @@
 #pragma once
 #include <cstdint>
 
+#include "core/engine.h"
+#include "core/parts.h"
 #include "platform/arena.h"
 
 constexpr uint32_t AUTOLOAD_SIZE = 260;
-/** Name of the start-up script ("calc.app" unless the command line names one). */
-extern char autoload[AUTOLOAD_SIZE];
 /** The command line as start-up stored it (store_command_line). */
 struct CommandLine {
     int32_t fargc = 0;             // arguments stored, the program's name included
     int32_t fargv = 0;             // address of their array in the arena; 0: none
     bool document_named = false;   // a second argument named the document
 };
+/** What an engine starts from: the start-up script's name and the command line. */
+struct StartUp {
+    char autoload[AUTOLOAD_SIZE] = {};
+    CommandLine command_line;
+};
+/** Name of the start-up script ("calc.app" unless the command line names one; AUTOLOAD_SIZE bytes). */
+inline char* autoload() { return part<StartUp>(PART_OUTER).autoload; }
 /** The command line; machine_init empties it. */
-extern CommandLine command_line;
+inline CommandLine& command_line() { return part<StartUp>(PART_OUTER).command_line; }
 
 /**
  * Prepares the arena after the subsystems are installed: checks that every
@@ -34,6 +41,12 @@ void machine_init();
  * outermost interpreter reports. Runs inside the signal handler: only flags.
  */
 void on_interrupt();
+/**
+ * What an interrupt does to engine e, the engine of this thread or of
+ * another one (a host's vw_interrupt): only flags, so that its next test stops
+ * it and the outermost interpreter reports.
+ */
+void engine_interrupt(Engine& e);
 /** Runs start-up once, reports free memory, runs the outer interpreter. */
 void oi_init();
 /** Cold start, then opens the start-up script as the first source (slots.open_startup_file). */

@@ -12,7 +12,7 @@ namespace {
 
 bool line_used_up() {
     int32_t in = ld(da::IN);
-    return in < 0 || in >= vm.tib_len;
+    return in < 0 || in >= vm().tib_len;
 }
 
 // Takes the character at IN and advances IN.
@@ -54,16 +54,16 @@ bool base_number(Addr a, int32_t* value) {
 Addr parse_word(int delim) {
     const uint8_t d = uint8_t(delim);
     if (line_used_up()) {
-        vm.FREAD_WA();
-        if (vm.QUIT) return 0;
+        vm().FREAD_WA();
+        if (vm().QUIT) return 0;
     }
     uint8_t c = next_char();
     while (c == d) {
         c = next_char();
-        if (ld(da::IN) > vm.tib_len) {
+        if (ld(da::IN) > vm().tib_len) {
             c = d;
-            vm.FREAD_WA();
-            if (vm.QUIT) return 0;
+            vm().FREAD_WA();
+            if (vm().QUIT) return 0;
         }
     }
     constexpr int MAX_CHARS = int(da::PAD_SIZE) - 3;
@@ -72,20 +72,20 @@ Addr parse_word(int delim) {
         if (i <= MAX_CHARS) stb(da::PAD + Addr(i), c);
         ++i;
         c = next_char();
-        if (ld(da::IN) > vm.tib_len) break;
+        if (ld(da::IN) > vm().tib_len) break;
     }
     int n = i - 1 < MAX_CHARS ? i - 1 : MAX_CHARS;
     stb(da::PAD + Addr(n) + 1, 0);
     stb(da::PAD + Addr(n) + 2, d);
     stb(da::PAD, n);
-    if (reading) note_word(reinterpret_cast<const char*>(ptr(da::PAD + 1)), unsigned(n));
+    if (where().reading) note_word(reinterpret_cast<const char*>(ptr(da::PAD + 1)), unsigned(n));
     return da::PAD;
 }
 
 void word() {
     if (line_used_up()) {
-        vm.FREAD_WA();
-        if (vm.QUIT) return;
+        vm().FREAD_WA();
+        if (vm().QUIT) return;
     }
     int32_t d = popsp();
     if (parse_word(d & 0xFF))
@@ -126,4 +126,4 @@ bool convert_number(Addr a, int32_t* value) {
 void pad() { pushsp_A(da::PAD); }
 void to_in() { pushsp_A(da::IN); }
 void tib() { pushsp_A(da::TIB); }
-void num_tib() { pushsp(vm.tib_len); }
+void num_tib() { pushsp(vm().tib_len); }

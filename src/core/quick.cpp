@@ -1,4 +1,4 @@
-// quick.cpp - decoding lists, linking calls, flushing on a marked write.
+// quick().cpp - decoding lists, linking calls, flushing on a marked write.
 #include "core/quick.h"
 
 #include <algorithm>
@@ -12,7 +12,7 @@
 #include "core/barrier.h"
 #include "core/machine.h"
 
-QuickCache quick;
+const bool registered = add_part<QuickCache>(PART_QUICK);
 
 namespace {
 
@@ -21,17 +21,6 @@ namespace {
 // instructions, nothing is decoded until the loops have ended.
 constexpr size_t RETIRED_LIMIT = 1 << 16;
 
-struct Extra {
-    std::map<const Ins*, Decoded*> by_code;   // every decoded form alive, by its code's address
-    size_t retired_size = 0;                   // instructions in quick.retired
-    bool paused = false;                       // RETIRED_LIMIT reached
-    uint32_t checks = 0;                       // checking builds: quick_check calls
-};
-
-Extra& extra() {
-    static Extra x;
-    return x;
-}
 
 // A word of the list as the walk meets it.
 struct Word {
@@ -124,7 +113,7 @@ private:
     bool marking_;
 
     void mark(Addr a, uint32_t n) {
-        if (marking_) mark_bytes(a, n, MARK_CODE, quick.marked);
+        if (marking_) mark_bytes(a, n, MARK_CODE, quick().marked);
     }
 
     // A list cell.
@@ -246,7 +235,7 @@ void assemble(const std::vector<Word>& words, Decoded& d) {
     std::vector<size_t> last;   // for each instruction, its last word
     for (size_t i = 0; i < n;) {
         const Super* s = super_at(words, target, i);
-        Ins in{quick.labels[s ? s->op : words[i].op], nullptr, {words[i].a, int32_t(words[i].b)}};
+        Ins in{quick().labels[s ? s->op : words[i].op], nullptr, {words[i].a, int32_t(words[i].b)}};
         size_t len = s ? s->words.size() : 1;
         if (s) {
             in.arg[1] = 0;
@@ -265,7 +254,7 @@ void assemble(const std::vector<Word>& words, Decoded& d) {
         if (is_branch(words[last[k]].op)) branches.push_back({k, words[last[k]].target});
     for (auto [k, cell] : branches) {   // targets outside the list come after its instructions
         if (word_at(d.at, d.words, cell) >= 0) continue;
-        d.code.push_back({quick.labels[Q_to_plain], nullptr, {int32_t(cell), 0}});
+        d.code.push_back({quick().labels[Q_to_plain], nullptr, {int32_t(cell), 0}});
         d.at.push_back(cell);
     }
     for (auto [k, cell] : branches) {
@@ -284,7 +273,7 @@ std::unique_ptr<Decoded> decode(Addr head, bool marking) {
 }
 
 Decoded* decoded_of(const Ins* pc) {
-    auto& by_code = extra().by_code;
+    auto& by_code = quick().by_code;
     auto it = by_code.upper_bound(pc);
     if (it == by_code.begin()) return nullptr;
     Decoded* d = (--it)->second;
@@ -292,25 +281,25 @@ Decoded* decoded_of(const Ins* pc) {
 }
 
 void free_retired() {
-    Extra& x = extra();
-    for (auto& d : quick.retired)
+    QuickCache& x = quick();
+    for (auto& d : quick().retired)
         if (!d->code.empty()) x.by_code.erase(d->code.data());
-    quick.retired.clear();
+    quick().retired.clear();
     x.retired_size = 0;
     x.paused = false;
 }
 
 }  // namespace
 
-void quick_bind(const void* const* labels) { quick.labels = labels; }
+void quick_bind(const void* const* labels) { quick().labels = labels; }
 
 const Ins* quick_code(Addr head) {
-    auto it = quick.lists.find(head);
-    if (it == quick.lists.end()) {
-        if (extra().paused) return nullptr;
-        it = quick.lists.emplace(head, decode(head, true)).first;
+    auto it = quick().lists.find(head);
+    if (it == quick().lists.end()) {
+        if (quick().paused) return nullptr;
+        it = quick().lists.emplace(head, decode(head, true)).first;
         Decoded& d = *it->second;
-        if (!d.code.empty()) extra().by_code[d.code.data()] = &d;
+        if (!d.code.empty()) quick().by_code[d.code.data()] = &d;
     }
     const Decoded& d = *it->second;
     return d.code.empty() ? nullptr : d.code.data();
@@ -318,31 +307,31 @@ const Ins* quick_code(Addr head) {
 
 void quick_link_call(Ins* call) {
     Addr e = Addr(call->arg[0]);
-    mark_bytes(e + PFA, 4, MARK_CODE, quick.marked);
+    mark_bytes(e + PFA, 4, MARK_CODE, quick().marked);
     Addr body = Addr(ld(e + PFA));
 #ifdef VW_CHECKING
     if (Decoded* d = decoded_of(call)) d->fields.push_back({e + PFA, int32_t(body)});
 #endif
     const Ins* code = body ? quick_code(body) : nullptr;
     if (code) {
-        call->op = quick.labels[Q_call_direct];
+        call->op = quick().labels[Q_call_direct];
         call->to = code;
     } else {
-        call->op = quick.labels[Q_call_plain];
+        call->op = quick().labels[Q_call_plain];
     }
 }
 
 void quick_flush() {
-    unmark_all(quick.marked, MARK_CODE);
-    ++quick.gen;
-    Extra& x = extra();
-    for (auto& [head, d] : quick.lists) {
+    unmark_all(quick().marked, MARK_CODE);
+    ++quick().gen;
+    QuickCache& x = quick();
+    for (auto& [head, d] : quick().lists) {
         d->retired = true;
         x.retired_size += d->code.size();
-        quick.retired.push_back(std::move(d));
+        quick().retired.push_back(std::move(d));
     }
-    quick.lists.clear();
-    if (quick.running == 0)
+    quick().lists.clear();
+    if (quick().running == 0)
         free_retired();
     else if (x.retired_size > RETIRED_LIMIT)
         x.paused = true;
@@ -354,12 +343,12 @@ namespace {
 }  // namespace
 
 void quick_reset() {
-    quick.running = 0;
+    quick().running = 0;
     quick_flush();
 }
 
 void quick_loop_leave() {
-    if (--quick.running == 0 && !quick.retired.empty()) free_retired();
+    if (--quick().running == 0 && !quick().retired.empty()) free_retired();
 }
 
 bool quick_stale(const Ins* pc) {
@@ -375,7 +364,7 @@ Addr quick_ip_of(const Ins* pc) {
 const Ins* quick_resume(const Ins* pc, Addr ip) {
     const Decoded* d = decoded_of(pc);
     if (!d || !quick_code(d->head)) return nullptr;
-    const Decoded& now = *quick.lists.at(d->head);
+    const Decoded& now = *quick().lists.at(d->head);
     long i = word_at(now.at, now.words, ip);
     return i < 0 ? nullptr : &now.code[size_t(i)];
 }
@@ -391,11 +380,11 @@ bool same_as_fresh(const Decoded& d) {
     for (size_t i = 0; same && i < d.code.size(); ++i) {
         const Ins& was = d.code[i];
         const Ins& now = fresh->code[i];
-        bool linked = now.op == quick.labels[Q_call] &&
-                      (was.op == quick.labels[Q_call_plain] || was.op == quick.labels[Q_call_direct]);
-        if (linked && was.op == quick.labels[Q_call_direct]) {
-            auto callee = quick.lists.find(Addr(ld(Addr(was.arg[0]) + PFA)));
-            linked = callee != quick.lists.end() && callee->second->code.data() == was.to;
+        bool linked = now.op == quick().labels[Q_call] &&
+                      (was.op == quick().labels[Q_call_plain] || was.op == quick().labels[Q_call_direct]);
+        if (linked && was.op == quick().labels[Q_call_direct]) {
+            auto callee = quick().lists.find(Addr(ld(Addr(was.arg[0]) + PFA)));
+            linked = callee != quick().lists.end() && callee->second->code.data() == was.to;
         }
         bool target = (was.to == nullptr) == (now.to == nullptr) &&
                       (!now.to || was.to - d.code.data() == now.to - fresh->code.data());
@@ -417,7 +406,7 @@ void quick_check([[maybe_unused]] const Ins* code) {
     bool same = n == 0 || std::memcmp(ptr(d->head), d->cells.data(), 4 * n) == 0;
     const std::pair<Addr, int32_t>* f = d->fields.data();
     for (size_t i = 0, k = d->fields.size(); same && i < k; ++i) same = ld(f[i].first) == f[i].second;
-    if (same && ++extra().checks % 256 == 0) same = same_as_fresh(*d);
+    if (same && ++quick().checks % 256 == 0) same = same_as_fresh(*d);
     if (!same) {
         std::fprintf(stderr, "decoded code out of step with the list at %u\n", d->head);
         std::abort();

@@ -21,12 +21,14 @@
 // runs plainly.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "core/codes.h"
+#include "core/parts.h"
 #include "platform/arena.h"
 
 // The in-line words (hot.h) without an operand, whose instruction is their
@@ -177,9 +179,14 @@ struct QuickCache {
     std::unordered_map<Addr, std::unique_ptr<Decoded>> lists;   // by list address
     std::vector<std::unique_ptr<Decoded>> retired;   // flushed while loops ran
     std::vector<uint32_t> marked;                    // the granules marked MARK_CODE
+    std::map<const Ins*, Decoded*> by_code;   // every decoded form alive, by its code's address
+    size_t retired_size = 0;                   // instructions in retired
+    bool paused = false;                       // too much retired code: nothing is decoded
+    uint32_t checks = 0;                       // checking builds: quick_check calls
 };
 
-extern QuickCache quick;
+/** The current engine's decoded lists. */
+VW_INLINE QuickCache& quick() { return part<QuickCache>(PART_QUICK); }
 
 /** Gives the cache the loop's labels, indexed by QuickOp. */
 void quick_bind(const void* const* labels);
@@ -196,7 +203,7 @@ void quick_flush();
 void quick_reset();
 
 /** A loop of the inner interpreter starts; code it holds is never freed while it runs. */
-inline void quick_loop_enter() { ++quick.running; }
+inline void quick_loop_enter() { ++quick().running; }
 /** A loop ends; with none left, what the flushes retired is freed. */
 void quick_loop_leave();
 

@@ -12,6 +12,8 @@
 // slots below are set once, at installation.
 #pragma once
 
+#include "core/parts.h"
+
 /** The routines core calls and a subsystem provides. */
 struct Slots {
     /** Opens the start-up script (autoload) as the first source, after the cold start. */
@@ -28,6 +30,10 @@ struct Slots {
      * the document.
      */
     bool (*read_doc_line)() = nullptr;
+    /** Part of every cold start, after the registers: closes the source files (the keyboard is read next). */
+    void (*forget_sources)() = nullptr;
+    /** After make_prims has registered the built-in words: caches entries of them (the compiler's run-time entries). */
+    void (*registered)() = nullptr;
 };
 
 /** The slots, filled by the install functions; an engine reset keeps them. */
@@ -40,18 +46,9 @@ constexpr unsigned SEARCH_SIZE = 80;
  * by the display's highlighting writer. Empty at the start and after an
  * engine reset.
  */
-extern char search_string[SEARCH_SIZE];
+struct Search {
+    char text[SEARCH_SIZE] = {};
+};
+/** The current engine's search string (SEARCH_SIZE bytes). */
+inline char* search_string() { return part<Search>(PART_SEARCH).text; }
 
-/** Adds fn to the engine reset: it brings its subsystem's records back to their start state. */
-void on_engine_reset(void (*fn)());
-/** Adds fn to every cold start (the word "cold"): after the registers, before the words. */
-void on_cold(void (*fn)());
-/** Adds fn to make_prims, after the rows are registered (caches of entries). */
-void on_registered(void (*fn)());
-
-/** Runs the routines added with on_cold, in the order they were added. */
-void run_cold_hooks();
-/** Runs the routines added with on_registered, in the order they were added. */
-void run_registered_hooks();
-/** Runs the routines added with on_engine_reset, in the order they were added. */
-void run_reset_hooks();

@@ -16,13 +16,13 @@ void make_prims() {
         else
             build_primitive(r.name, r.code);
     });
-    run_registered_hooks();
+    if (slots.registered) slots.registered();
     out_puts("...Done\n");
 }
 
 void init_vects() {
-    vm.READ_WA = keyboard_reader;
-    vm.FREAD_WA = read_next_line;
+    vm().READ_WA = keyboard_reader();
+    vm().FREAD_WA = read_next_line;
     static const Code defaults[VECTOR_COUNT] = {
         C_next_line, C_key, C_clrscr, C_bold_off, C_bold_on, C_VW_wherey, C_VW_wherex,
         C_prim_gotoxy, C_VW_prints, C_dot, C_c_type, C_dot_quote, C_SV_center,

@@ -8,31 +8,9 @@
 #include "platform/console.h"
 #include "platform/report.h"
 
-Place* reading = nullptr;
-bool error_noted = false;
-
 namespace {
 
-// The first error of the word under way, with where it happened.
-struct Noted {
-    char file[PLACE_NAME_SIZE];
-    int32_t line = 0;
-    char word[WORD_TEXT_SIZE];
-    char reason[160];
-};
-
-// The colon definition started last, while a file was read.
-struct Definition {
-    bool active = false;
-    const Place* place = nullptr;
-    int32_t line = 0;
-    char name[WORD_TEXT_SIZE];
-};
-
-char word_text[WORD_TEXT_SIZE];
-Noted noted;
-Definition definition;
-int32_t written = 0;
+const bool registered = add_part<Where>(PART_WHERE);
 
 void copy_text(char* to, size_t cap, const char* from) {
     size_t n = strnlen(from, cap - 1);
@@ -56,32 +34,32 @@ void place_count(Place& p, bool ends_line) {
 
 void note_word(const char* text, unsigned n) {
     if (n >= WORD_TEXT_SIZE) n = WORD_TEXT_SIZE - 1;
-    std::memcpy(word_text, text, n);
-    word_text[n] = 0;
+    std::memcpy(where().word_text, text, n);
+    where().word_text[n] = 0;
 }
 
-const char* noted_word() { return word_text; }
+const char* noted_word() { return where().word_text; }
 
 void note_error(const char* reason) {
-    if (!reading || error_noted) return;
-    error_noted = true;
-    copy_text(noted.file, sizeof noted.file, reading->name);
-    noted.line = reading->counted ? reading->line : 0;
-    copy_text(noted.word, sizeof noted.word, word_text);
+    if (!where().reading || where().error_noted) return;
+    where().error_noted = true;
+    copy_text(where().noted.file, sizeof where().noted.file, where().reading->name);
+    where().noted.line = where().reading->counted ? where().reading->line : 0;
+    copy_text(where().noted.word, sizeof where().noted.word, where().word_text);
     // The reason as one line: the message's own line ends go.
     size_t n = 0;
-    for (const char* r = reason; *r && n < sizeof noted.reason - 1; ++r)
-        noted.reason[n++] = *r == '\n' || *r == '\r' ? ' ' : *r;
-    while (n > 0 && noted.reason[n - 1] == ' ') --n;
-    noted.reason[n] = 0;
+    for (const char* r = reason; *r && n < sizeof where().noted.reason - 1; ++r)
+        where().noted.reason[n++] = *r == '\n' || *r == '\r' ? ' ' : *r;
+    while (n > 0 && where().noted.reason[n - 1] == ' ') --n;
+    where().noted.reason[n] = 0;
 }
 
 void write_noted() {
-    error_noted = false;
+    where().error_noted = false;
     Place p;
-    copy_text(p.name, sizeof p.name, noted.file);
-    p.counted = noted.line > 0;
-    report_at(p, noted.line, noted.word, noted.reason);
+    copy_text(p.name, sizeof p.name, where().noted.file);
+    p.counted = where().noted.line > 0;
+    report_at(p, where().noted.line, where().noted.word, where().noted.reason);
 }
 
 void report_at(const Place& p, int32_t line, const char* word, const char* reason) {
@@ -91,27 +69,27 @@ void report_at(const Place& p, int32_t line, const char* word, const char* reaso
     if (n < 0) return;
     if (word && *word) std::snprintf(text + n, sizeof text - size_t(n), "%s: %s", word, reason);
     else std::snprintf(text + n, sizeof text - size_t(n), "%s", reason);
-    ++written;
+    ++where().written;
     report_line(text);
 }
 
-int32_t reports_written() { return written; }
+int32_t reports_written() { return where().written; }
 
 void note_definition(const char* name) {
-    definition.active = reading != nullptr;
-    if (!reading) return;
-    definition.place = reading;
-    definition.line = reading->line;
-    copy_text(definition.name, sizeof definition.name, name);
+    where().definition.active = where().reading != nullptr;
+    if (!where().reading) return;
+    where().definition.place = where().reading;
+    where().definition.line = where().reading->line;
+    copy_text(where().definition.name, sizeof where().definition.name, name);
 }
 
 void report_unfinished(const Place& p, bool compiling) {
-    if (!definition.active || !compiling || definition.place != &p) return;
-    definition.active = false;
+    if (!where().definition.active || !compiling || where().definition.place != &p) return;
+    where().definition.active = false;
     report_noted();
     char reason[PLACE_NAME_SIZE + 64];
     std::snprintf(reason, sizeof reason, "definition not finished: %s ends before its ;", p.name);
-    report_at(p, definition.line, definition.name, reason);
+    report_at(p, where().definition.line, where().definition.name, reason);
 }
 
 void out_error(const char* fmt, ...) {
@@ -123,13 +101,4 @@ void out_error(const char* fmt, ...) {
     if (n < 0) return;
     out_puts(text);
     note_error(text);
-}
-
-void where_reset() {
-    reading = nullptr;
-    error_noted = false;
-    word_text[0] = 0;
-    noted = Noted();
-    definition = Definition();
-    written = 0;
 }

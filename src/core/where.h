@@ -13,6 +13,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/parts.h"
+
 constexpr unsigned PLACE_NAME_SIZE = 264;
 constexpr unsigned WORD_TEXT_SIZE = 128;
 
@@ -24,8 +26,34 @@ struct Place {
     bool mid_line = false;             // the last piece read did not end its line
 };
 
-/** The place the text being interpreted comes from; null at the keyboard. */
-extern Place* reading;
+/** The first error of the word under way, with where it happened. */
+struct Noted {
+    char file[PLACE_NAME_SIZE] = {};
+    int32_t line = 0;
+    char word[WORD_TEXT_SIZE] = {};
+    char reason[160] = {};
+};
+
+/** The colon definition started last, while a file was read. */
+struct Definition {
+    bool active = false;
+    const Place* place = nullptr;
+    int32_t line = 0;
+    char name[WORD_TEXT_SIZE] = {};
+};
+
+/** What an engine keeps of the places it reads and the errors it reports. */
+struct Where {
+    Place* reading = nullptr;          // the place the text being interpreted comes from; null at the keyboard
+    bool error_noted = false;          // an error is noted and not yet reported
+    char word_text[WORD_TEXT_SIZE] = {};   // the word noted last
+    Noted noted;
+    Definition definition;
+    int32_t written = 0;               // reports written since the engine started
+};
+
+/** The current engine's record of places and reports. */
+VW_INLINE Where& where() { return part<Where>(PART_WHERE); }
 
 /** Starts a place on a newly opened file (line 0), lines counted or not. */
 void place_open(Place& p, const char* name, bool counted);
@@ -47,13 +75,11 @@ const char* noted_word();
  * the keyboard.
  */
 void note_error(const char* reason);
-/** True while an error is noted and not yet reported. */
-extern bool error_noted;
 /** Writes the noted error and forgets it (report_noted's slow path). */
 void write_noted();
 /** Writes the error noted for the word just done, if any, and forgets it. */
 inline void report_noted() {
-    if (error_noted) write_noted();
+    if (where().error_noted) write_noted();
 }
 /** Writes one report now: "FILE:LINE: WORD: REASON" for place p at line. */
 void report_at(const Place& p, int32_t line, const char* word, const char* reason);
@@ -74,6 +100,3 @@ void report_unfinished(const Place& p, bool compiling);
 
 /** Formats an error message as out_printf does, prints it on standard output and notes it. */
 void out_error(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-
-/** Forgets the word, the noted error, the definition and the count (engine reset). */
-void where_reset();

@@ -159,7 +159,7 @@ void highlight_display() {
     uint32_t len;
     if (!pop_text(&text, &len)) return;
     break_text(text, len, [](const char* line, uint32_t n) {
-        highlight_line(line, n, search_string);
+        highlight_line(line, n, search_string());
     });
 }
 
@@ -206,10 +206,10 @@ void verbatim_display() {
     std::string end(reinterpret_cast<const char*>(ptr(a + 1)), n < 256 ? n : 256);
     const char* line = reinterpret_cast<const char*>(ptr(da::TIB));
     for (;;) {
-        if (vm.unwind || !slots.read_doc_line || !slots.read_doc_line()) return;
-        std::string_view got(line, size_t(vm.tib_len));
+        if (vm().unwind || !slots.read_doc_line || !slots.read_doc_line()) return;
+        std::string_view got(line, size_t(vm().tib_len));
         if (got == end) {
-            vm.tib_len = 0;
+            vm().tib_len = 0;
             st(da::IN, 0);
             return;
         }

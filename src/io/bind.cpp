@@ -1,6 +1,6 @@
 // bind.cpp - the words of input sources, files, commands and sealed
 // scripts: one row per word (registry.h), and what io plugs into core.
-#include "core/engine.h"
+#include "core/start.h"
 #include "core/registry.h"
 #include "io/io.h"
 
@@ -40,18 +40,11 @@ const WordRow io_words[] = {
     {"seal", 177, seal},
 };
 
-void reset_io() {
-    reset_sources();
-    reset_file_words();
-    reset_sealer();
-}
-
 }  // namespace
 
 void install_io() {
     add_words(io_words);
     slots.open_startup_file = do_autoload;
     slots.close_source = close_include;
-    on_cold(forget_sources);
-    on_engine_reset(reset_io);
+    slots.forget_sources = forget_sources;
 }

@@ -89,7 +89,7 @@ void do_list() {
         return;
     }
     char* piece = reinterpret_cast<char*>(ptr(da::HERE_HERE));
-    while (!vm.QUIT && stream_gets(s, piece, int(da::HERE_SIZE)) > 0) out_puts(piece);
+    while (!vm().QUIT && stream_gets(s, piece, int(da::HERE_SIZE)) > 0) out_puts(piece);
     stream_close(s);
 }
 

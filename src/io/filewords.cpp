@@ -14,9 +14,21 @@
 namespace {
 
 constexpr int32_t MAX_HANDLES = 32;
-Stream* streams[MAX_HANDLES + 1];   // slot 0 unused: handle 0 is none
+// The files scripts opened, by handle; slot 0 is unused: handle 0 is none.
+// The engine's end closes those still open.
+struct Streams {
+    Stream* open[MAX_HANDLES + 1] = {};
+    Streams() = default;
+    Streams(const Streams&) = delete;
+    Streams& operator=(const Streams&) = delete;
+    ~Streams() {
+        for (Stream* s : open) stream_close(s);
+    }
+};
+const bool registered = add_part<Streams>(PART_STREAMS);
+Stream** streams() { return part<Streams>(PART_STREAMS).open; }
 
-Stream* stream_of(int32_t fh) { return fh > 0 && fh <= MAX_HANDLES ? streams[fh] : nullptr; }
+Stream* stream_of(int32_t fh) { return fh > 0 && fh <= MAX_HANDLES ? streams()[fh] : nullptr; }
 
 // Pops a handle; the stream it names, or nullptr.
 Stream* pop_stream() { return stream_of(popsp()); }
@@ -51,12 +63,6 @@ void transfer(Op op) {
 
 }  // namespace
 
-void reset_file_words() {
-    for (Stream*& s : streams) {
-        stream_close(s);
-        s = nullptr;
-    }
-}
 
 void file_READ() { pushsp_A(da::MODE_R); }
 void file_WRITE() { pushsp_A(da::MODE_W); }
@@ -74,13 +80,13 @@ void file_fopen() {
     }
     arena_get_cstr(m, mode, sizeof mode);
     int32_t fh = 1;
-    while (fh <= MAX_HANDLES && streams[fh]) ++fh;
+    while (fh <= MAX_HANDLES && streams()[fh]) ++fh;
     Stream* s = fh <= MAX_HANDLES ? stream_open(name, mode) : nullptr;
     if (!s) {
         pushsp(0);
         return;
     }
-    streams[fh] = s;
+    streams()[fh] = s;
     pushsp(fh);
 }
 
@@ -88,7 +94,7 @@ void file_fclose() {
     int32_t fh = popsp();
     if (Stream* s = stream_of(fh)) {
         stream_close(s);
-        streams[fh] = nullptr;
+        streams()[fh] = nullptr;
     }
 }
 

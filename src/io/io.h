@@ -49,8 +49,6 @@ void span();
 // A handle that names no open file makes its word push its failure result;
 // buffers outside the arena are refused ("Address out of range", the abort).
 
-/** Closes every file a script opened and frees its handle (engine reset). */
-void reset_file_words();
 /** "READ" ( -- addr ): the mode text "r". */
 void file_READ();
 /** "WRITE" ( -- addr ): the mode text "w". */
@@ -116,8 +114,6 @@ void do_list();
 void do_edit();
 
 // ---- sealed scripts -------------------------------------------------------------
-/** Closes a sealed file being written and forgets the line being assembled (engine reset). */
-void reset_sealer();
 /** The scramble: c combined with the mask (applied twice it gives c back). */
 int crypt_(int c);
 /** Unscrambles line in place up to its zero byte, then cuts its last character. */

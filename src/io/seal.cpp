@@ -42,9 +42,11 @@ struct Sealer {
     char line[LINE_CAP] = {};
     int len = 0;   // characters in line
     int L = 0;     // characters of items appended (an opening word is not counted)
+    ~Sealer() { stream_close(out); }   // a seal cut short: the engine's end closes its file
 };
 
-Sealer sealer;
+const bool registered = add_part<Sealer>(PART_SEALER);
+Sealer& sealer() { return part<Sealer>(PART_SEALER); }
 
 // A text read up to a delimiter that the sealer keeps exactly.
 struct Literal {
@@ -90,21 +92,21 @@ void write_crypt(char* line) {
     size_t n = std::strlen(line);
     for (size_t i = 0; i < n; ++i) line[i] = char(crypt_(uint8_t(line[i])));
     line[n] = '\n';
-    stream_write(sealer.out, line, n + 1);
+    stream_write(sealer().out, line, n + 1);
     line[n] = 0;
 }
 
 // Writes the line out (also when empty) and starts an empty one.
 void put_line() {
-    sealer.line[sealer.len] = 0;
-    write_crypt(sealer.line);
-    sealer.len = sealer.L = 0;
+    sealer().line[sealer().len] = 0;
+    write_crypt(sealer().line);
+    sealer().len = sealer().L = 0;
 }
 
 void append(const char* text) {
     size_t n = std::strlen(text);
-    std::memcpy(sealer.line + sealer.len, text, n);
-    sealer.len += int(n);
+    std::memcpy(sealer().line + sealer().len, text, n);
+    sealer().len += int(n);
 }
 
 
@@ -122,8 +124,8 @@ End seal_words(const char* script) {
     bool operand = false;            // the next word is an operand
     bool end_after_operand = false;  // ... of include: the line ends after it
     for (;;) {
-        if (!next_word() || vm.QUIT) return End::Interrupted;
-        if (sources.file_eof) return End::Script;
+        if (!next_word() || vm().QUIT) return End::Interrupted;
+        if (sources().file_eof) return End::Script;
         char w[da::PAD_SIZE], item[da::PAD_SIZE + 1];
         counted_text(da::PAD, w);
         std::strcpy(item, w);
@@ -136,16 +138,16 @@ End seal_words(const char* script) {
                 continue;
             }
             if (std::strcmp(w, "(") == 0) {
-                if (!parse_word(')') || vm.QUIT) return End::Interrupted;
-                if (sources.file_eof) return End::Script;
+                if (!parse_word(')') || vm().QUIT) return End::Interrupted;
+                if (sources().file_eof) return End::Script;
                 continue;
             }
             if (const Literal* lit = literal_of(w)) {
                 put_line();
                 append(lit->word);
                 append(" ");
-                if (!parse_word(lit->delim) || vm.QUIT) return End::Interrupted;
-                if (sources.file_eof) return End::Script;
+                if (!parse_word(lit->delim) || vm().QUIT) return End::Interrupted;
+                if (sources().file_eof) return End::Script;
                 counted_text(da::PAD, item);
                 n = int(std::strlen(item));
                 item[n++] = lit->delim;
@@ -156,10 +158,10 @@ End seal_words(const char* script) {
             out_error("Cannot seal a control character in %s\n", script);
             return End::Refused;
         }
-        if (sealer.L + n > LINE_LIMIT) put_line();
+        if (sealer().L + n > LINE_LIMIT) put_line();
         append(item);
         append(" ");
-        sealer.L += n + 1;
+        sealer().L += n + 1;
         if (is_operand && end_after_operand) {
             put_line();
             end_after_operand = false;
@@ -174,11 +176,6 @@ End seal_words(const char* script) {
 
 }  // namespace
 
-void reset_sealer() {
-    stream_close(sealer.out);
-    sealer = Sealer();
-}
-
 int crypt_(int c) { return (c ^ MASK) & 0xFF; }
 
 void crypt_string(char* line) {
@@ -192,12 +189,12 @@ int read_binary() { return read_source(true); }
 // A refused seal drops the rest of its line, as a started one does.
 static void refuse_seal(const char* format, const char* script) {
     out_error(format, script);
-    vm.tib_len = 0;
+    vm().tib_len = 0;
     st(da::IN, 0);
 }
 
 void seal() {
-    if (checking) return;   // a script being checked writes no file
+    if (engine().checking) return;   // a script being checked writes no file
     char script[da::HERE_SIZE];
     if (!here_text(script, sizeof script)) {
         refuse_seal("File open error: %s\n", script);
@@ -211,25 +208,25 @@ void seal() {
         return;
     }
     if (!open_source(script)) return;
-    int32_t level = sources.INPUT_SOURCE;   // the script's place in the source table
-    sealer = Sealer();
-    sealer.out = stream_open(sealed, "w");
-    if (!sealer.out) {
+    int32_t level = sources().INPUT_SOURCE;   // the script's place in the source table
+    sealer() = Sealer();
+    sealer().out = stream_open(sealed, "w");
+    if (!sealer().out) {
         out_error("File create error: %s\n", sealed);
         close_include();
         return;
     }
-    void (*refill)() = vm.FREAD_WA;
-    vm.FREAD_WA = read_file_line;
+    void (*refill)() = vm().FREAD_WA;
+    vm().FREAD_WA = read_file_line;
     End end = seal_words(script);
-    vm.FREAD_WA = refill;
+    vm().FREAD_WA = refill;
     if (end == End::Script) put_line();
-    bool written = stream_close(sealer.out) == 0;
-    sealer.out = nullptr;
+    bool written = stream_close(sealer().out) == 0;
+    sealer().out = nullptr;
     if (end != End::Script) {
         // Stopped early: the script is not read on as source text, and no
         // incomplete copy is left behind.
-        if (sources.INPUT_SOURCE == level) close_include();
+        if (sources().INPUT_SOURCE == level) close_include();
         std::remove(sealed);
     } else if (!written) {
         out_error("File write error: %s\n", sealed);

@@ -15,7 +15,9 @@
 #include "platform/files.h"
 #include "platform/process.h"
 
-Sources sources;
+namespace {
+const bool registered = add_part<Sources>(PART_SOURCES);
+}  // namespace
 
 namespace {
 
@@ -57,12 +59,12 @@ bool pick_installed(const char* name, char* script, char* dir, char* found = nul
 // after it is then taken from too unless the command line named one. With
 // installed_only, the current folder is never looked in.
 void choose_startup_script() {
-    if (!installed_only && (pick_script(autoload) || std::strchr(autoload, '/'))) return;
+    if (!installed_only && (pick_script(autoload()) || std::strchr(autoload(), '/'))) return;
     char dir[AUTOLOAD_SIZE], script[AUTOLOAD_SIZE];
-    bool found = pick_installed(autoload, script, dir);
+    bool found = pick_installed(autoload(), script, dir);
     if (!found && !installed_only) return;
-    std::strcpy(autoload, script);
-    if (!found || command_line.document_named) return;
+    std::strcpy(autoload(), script);
+    if (!found || command_line().document_named) return;
     char doc[da::SGML_FILE_SIZE], path[da::SGML_FILE_SIZE];
     arena_get_cstr(da::SGML_FILE, doc, sizeof doc);
     int n = std::snprintf(path, sizeof path, "%s/%s", dir, doc);
@@ -78,18 +80,18 @@ bool same_file(const char* a, const char* b) {
 }  // namespace
 
 int read_source(bool sealed) {
-    sources.file_eof = 0;
-    vm.tib_len = 0;
-    Stream* s = sources.FD[sources.this_file];
+    sources().file_eof = 0;
+    vm().tib_len = 0;
+    Stream* s = sources().FD[sources().this_file];
     char* line = tib_text();
-    while (vm.tib_len == 0) {
+    while (vm().tib_len == 0) {
         st(da::IN, 0);
         line[0] = 0;
         // Ctrl-C ends the source as its end would (a file of empty lines,
         // such as /dev/zero, never gives a line back).
-        if (vm.unwind || !s || stream_gets(s, line, int(da::TIB_SIZE)) == 0) return 0;
+        if (vm().unwind || !s || stream_gets(s, line, int(da::TIB_SIZE)) == 0) return 0;
         size_t got = std::strlen(line);
-        place_count(sources.place[sources.this_file], got > 0 && line[got - 1] == '\n');
+        place_count(sources().place[sources().this_file], got > 0 && line[got - 1] == '\n');
         if (sealed) {
             crypt_string(line);
         } else {
@@ -102,7 +104,7 @@ int read_source(bool sealed) {
         int32_t n = int32_t(std::strlen(line));
         // A sealed line ends with the blank that followed its last item.
         if (sealed && n > 0) line[--n] = 0;
-        vm.tib_len = n;
+        vm().tib_len = n;
     }
     return 1;
 }
@@ -110,91 +112,90 @@ int read_source(bool sealed) {
 int read_include() { return read_source(false); }
 
 void read_file_line() {
-    if (vm.READ_WA()) return;
-    if (sources.INPUT_SOURCE == 0) end_of_input();
+    if (vm().READ_WA()) return;
+    if (sources().INPUT_SOURCE == 0) end_of_input();
     close_include();
     // tib now holds a one-character line of a zero byte with IN at its start:
     // the parser takes it as a word and stops there, instead of skipping on
     // into the source below and reading a line the sealer would lose.
     char* line = tib_text();
     line[0] = line[1] = 0;
-    vm.tib_len = 1;
+    vm().tib_len = 1;
     st(da::IN, 0);
 }
 
 bool open_source(const char* name) {
-    if (sources.INPUT_SOURCE >= SOURCE_SLOTS) {
+    if (sources().INPUT_SOURCE >= SOURCE_SLOTS) {
         // Both slots are taken: refuse rather than lose a source.
         out_error("Too many files open\n");
         abort_F();
         return false;
     }
-    sources.this_file = sources.INPUT_SOURCE;
+    sources().this_file = sources().INPUT_SOURCE;
     Stream* s = stream_open(name, "r");
-    sources.FD[sources.INPUT_SOURCE] = s;
-    ++sources.INPUT_SOURCE;
+    sources().FD[sources().INPUT_SOURCE] = s;
+    ++sources().INPUT_SOURCE;
     if (s) {
-        vm.READ_WA = read_include;
-        sources.reader[sources.this_file] = read_include;
+        vm().READ_WA = read_include;
+        sources().reader[sources().this_file] = read_include;
     } else {
         out_error("File open error: %s\n", name);
-        --sources.INPUT_SOURCE;
-        if (sources.INPUT_SOURCE > 0) sources.this_file = sources.INPUT_SOURCE - 1;
+        --sources().INPUT_SOURCE;
+        if (sources().INPUT_SOURCE > 0) sources().this_file = sources().INPUT_SOURCE - 1;
     }
-    if (sources.INPUT_SOURCE > 1) {
+    if (sources().INPUT_SOURCE > 1) {
         out_error("Too many files open\n");
         abort_F();
     }
     if (s) {
         // Reported as the including file's error; the new file is read from here on.
         report_noted();
-        place_open(sources.place[sources.this_file], name, true);
-        reading = &sources.place[sources.this_file];
+        place_open(sources().place[sources().this_file], name, true);
+        where().reading = &sources().place[sources().this_file];
     }
-    vm.tib_len = 0;
+    vm().tib_len = 0;
     st(da::IN, 0);
     return s != nullptr;
 }
 
 void set_source_reader(int (*reader)()) {
-    if (sources.INPUT_SOURCE <= 0) return;
-    vm.READ_WA = reader;
-    sources.reader[sources.this_file] = reader;
+    if (sources().INPUT_SOURCE <= 0) return;
+    vm().READ_WA = reader;
+    sources().reader[sources().this_file] = reader;
     // A sealed script keeps no line numbers of the script it was sealed from.
-    sources.place[sources.this_file].counted = reader == read_include;
+    sources().place[sources().this_file].counted = reader == read_include;
 }
 
 bool close_include() {
-    if (sources.INPUT_SOURCE <= 0) return false;
-    --sources.INPUT_SOURCE;
-    stream_close(sources.FD[sources.INPUT_SOURCE]);
-    sources.FD[sources.INPUT_SOURCE] = nullptr;
-    if (sources.INPUT_SOURCE > 0) {
-        sources.this_file = sources.INPUT_SOURCE - 1;
-        vm.READ_WA = sources.reader[sources.this_file];
-        reading = &sources.place[sources.this_file];
+    if (sources().INPUT_SOURCE <= 0) return false;
+    --sources().INPUT_SOURCE;
+    stream_close(sources().FD[sources().INPUT_SOURCE]);
+    sources().FD[sources().INPUT_SOURCE] = nullptr;
+    if (sources().INPUT_SOURCE > 0) {
+        sources().this_file = sources().INPUT_SOURCE - 1;
+        vm().READ_WA = sources().reader[sources().this_file];
+        where().reading = &sources().place[sources().this_file];
     } else {
-        vm.READ_WA = keyboard_reader;
-        reading = nullptr;
+        vm().READ_WA = keyboard_reader();
+        where().reading = nullptr;
     }
     st(da::IN, 1);
-    vm.tib_len = 0;
-    sources.file_eof = 1;
+    vm().tib_len = 0;
+    sources().file_eof = 1;
     return true;
 }
 
 void forget_sources() {
-    for (Stream*& s : sources.FD) {
+    for (Stream*& s : sources().FD) {
         stream_close(s);
         s = nullptr;
     }
-    sources.INPUT_SOURCE = 0;
-    reading = nullptr;
+    sources().INPUT_SOURCE = 0;
+    where().reading = nullptr;
 }
 
-void reset_sources() {
-    forget_sources();
-    sources = Sources();
+Sources::~Sources() {
+    for (Stream* s : FD) stream_close(s);
 }
 
 void base_fn(const char* name, char* base, int base_cap, char* ext, int ext_cap) {
@@ -248,8 +249,8 @@ int startup_lookup(const char* name, bool only_installed) {
 void do_autoload() {
     choose_startup_script();
     char base[AUTOLOAD_SIZE], ext[AUTOLOAD_SIZE];
-    base_fn(autoload, base, sizeof base, ext, sizeof ext);
-    if (!open_source(autoload)) return;
+    base_fn(autoload(), base, sizeof base, ext, sizeof ext);
+    if (!open_source(autoload())) return;
     // The name on disk keeps its case; only this test ignores it.
     if (strcasecmp(ext, "BIN") == 0) set_source_reader(read_binary);
 }

@@ -1,4 +1,4 @@
-// sources.h - source files as input for the outer interpreter.
+// sources().h - source files as input for the outer interpreter.
 //
 // A small table of open source files (FD, two slots, in the order of
 // opening); INPUT_SOURCE counts them, 0 meaning the keyboard. Each slot keeps
@@ -21,9 +21,14 @@ struct Sources {
     int32_t INPUT_SOURCE = 0;   // open source files; 0: the keyboard
     int32_t this_file = 0;      // slot the file readers read
     int32_t file_eof = 0;       // a source file was closed at its end
+    Sources() = default;
+    Sources(const Sources&) = delete;
+    Sources& operator=(const Sources&) = delete;
+    ~Sources();                 // closes the files still open
 };
 
-extern Sources sources;
+/** The current engine's source files. */
+inline Sources& sources() { return part<Sources>(PART_SOURCES); }
 
 /**
  * Makes the named file the current source; the rest of the current line is
@@ -43,8 +48,6 @@ bool close_include();
  * none; the keyboard is read next.
  */
 void forget_sources();
-/** Closes every file of the table and empties it (engine reset). */
-void reset_sources();
 /** Gives the current source file its reader (the sealed start-up script's). */
 void set_source_reader(int (*reader)());
 /**

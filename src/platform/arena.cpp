@@ -6,32 +6,30 @@
 // frees (the newest blocks, near the end).
 #include "platform/arena.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VW_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VW_LSAN 1
+#endif
+#endif
+#if VW_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <vector>
 
-// Page-aligned, so that a reset can hand the pages back instead of writing them.
-alignas(4096) uint8_t arena[ARENA_SIZE + ARENA_PAD];
+__thread EngineBase* current_engine [[gnu::tls_model("initial-exec")]] = nullptr;
+
+static_assert(offsetof(EngineBase, arena) == 0, "the engine's address is the arena's base");
 
 namespace {
 
-struct Block {
-    Addr start;
-    uint32_t size;
-    BlockKind kind;   // of a live block
-};
-
 bool starts_before(const Block& b, Addr a) { return b.start < a; }
-
-struct Heap {
-    std::vector<Block> free_blocks;   // by address, never adjacent
-    std::vector<Block> used_blocks;   // by address
-    uint32_t free_total = 0;
-    uint64_t allocs = 0;     // heap_alloc calls since heap_fail_at
-    uint64_t fail_at = 0;    // the call that fails (0: none)
-};
 
 // The live block that starts at a, or nullptr.
 Block* used_at(Heap& h, Addr a) {
@@ -39,18 +37,15 @@ Block* used_at(Heap& h, Addr a) {
     return u != h.used_blocks.end() && u->start == a ? &*u : nullptr;
 }
 
-Heap& heap() {
-    static Heap h;
-    return h;
-}
+Heap& heap() { return current_engine->heap; }
 
 }  // namespace
 
 uint32_t arena_strnlen(Addr a, uint32_t max) {
     a &= ARENA_MASK;
     uint32_t n = std::min(max, ARENA_SIZE - a);
-    const void* z = std::memchr(arena + a, 0, n);
-    return z ? uint32_t(static_cast<const uint8_t*>(z) - (arena + a)) : n;
+    const void* z = std::memchr(arena_base() + a, 0, n);
+    return z ? uint32_t(static_cast<const uint8_t*>(z) - (arena_base() + a)) : n;
 }
 
 uint32_t arena_strlen(Addr a) { return arena_strnlen(a, ARENA_SIZE); }
@@ -71,14 +66,22 @@ void arena_put_cstr(Addr a, const char* text, uint32_t cap) {
     stb(a + n, 0);
 }
 
-void arena_reset() {
-    // Pages handed back read as zero again; only the pages a run touched
-    // cost anything. Where that fails, the bytes are written.
-    size_t page = size_t(sysconf(_SC_PAGESIZE));
-    size_t whole = page ? ARENA_SIZE / page * page : 0;
-    if (whole == 0 || madvise(arena, whole, MADV_DONTNEED) != 0) whole = 0;
-    std::memset(arena + whole, 0, sizeof arena - whole);
-    heap_init(0, 0);
+void* engine_memory_new(size_t size) {
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+#if VW_LSAN
+    // The engine holds the only pointers to its parts: the leak checker is
+    // to look in it as it looks in the heap.
+    __lsan_register_root_region(p, size);
+#endif
+    return p;
+}
+
+void engine_memory_delete(void* p, size_t size) {
+#if VW_LSAN
+    __lsan_unregister_root_region(p, size);
+#endif
+    munmap(p, size);
 }
 
 void heap_init(Addr start, Addr end) {
@@ -111,7 +114,7 @@ Addr heap_alloc(uint32_t n, BlockKind kind) {
                                                   starts_before),
                                  used);
         h.free_total -= n;
-        std::memset(arena + a, 0, n);
+        std::memset(arena_base() + a, 0, n);
         return a;
     }
     return 0;

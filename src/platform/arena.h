@@ -15,8 +15,10 @@
 // its bookkeeping outside the arena: a script that scribbles over its blocks
 // cannot corrupt the allocator.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 using Addr = uint32_t;
 
@@ -33,10 +35,82 @@ constexpr uint32_t ARENA_MASK = ARENA_SIZE - 1;
 constexpr uint32_t ARENA_PAD = 64;               // slack after the mask for multi-byte access
 constexpr Addr NULL_REGION_END = 16;             // [0,16) is never a valid object
 
-extern uint8_t arena[ARENA_SIZE + ARENA_PAD];
+/** What a heap block holds; lets execute and forget recognise their objects. */
+enum class BlockKind : uint8_t { Entry, NameRecord, NameText, List, Data, String, Other };
 
-/** Raw pointer to the byte at address a (masked into the arena). */
-inline uint8_t* ptr(Addr a) { return arena + (a & ARENA_MASK); }
+/** A heap block: its start, its size and (live) its kind. */
+struct Block {
+    Addr start;
+    uint32_t size;
+    BlockKind kind;
+};
+
+/** The heap's books, kept outside the arena so that no script can reach them. */
+struct Heap {
+    std::vector<Block> free_blocks;   // by address, never adjacent
+    std::vector<Block> used_blocks;   // by address
+    uint32_t free_total = 0;
+    uint64_t allocs = 0;     // heap_alloc calls since heap_fail_at
+    uint64_t fail_at = 0;    // the call that fails (0: none)
+};
+
+struct Console;
+struct Keyboard;
+struct Host;
+
+/** Room for the records of the modules above the platform (core/parts.h). */
+constexpr unsigned ENGINE_PARTS = 24;
+
+/**
+ * The platform's part of an engine: the arena first, so that the engine's
+ * address is the arena's base and one register holds both; then a byte per
+ * 4-byte granule of the arena that the engine above keeps for its caches
+ * (core's write barrier), at a fixed distance from that base; then the
+ * heap's books and the records of the modules above. Core's Engine derives from it. Its memory comes from the
+ * system zeroed and is handed back whole when the engine ends
+ * (engine_memory_new, engine_memory_delete), so an engine costs only the
+ * pages it touches.
+ */
+struct EngineBase {
+    alignas(4096) uint8_t arena[ARENA_SIZE + ARENA_PAD];
+    uint8_t granule_marks[(ARENA_SIZE + ARENA_PAD) / 4];
+    Heap heap;
+    Console* console = nullptr;     // the console model and its sink (console.h)
+    Keyboard* keyboard = nullptr;   // the keyboard's buffer and modes (keyboard.h)
+    Host* host = nullptr;           // the outside world it meets (host.h); null: the program's
+    void* part[ENGINE_PARTS];       // the records of the modules above, by slot
+};
+
+/**
+ * The engine the calling thread runs: the one pointer through which every
+ * routine reaches its engine's records. Set by whoever enters an engine
+ * (core's engine_enter); null outside one. A `__thread` variable rather than
+ * a C++ `thread_local`: it has no initialiser to run, so an access is one
+ * load relative to the thread pointer, with no wrapper call to look for one.
+ */
+extern __thread EngineBase* current_engine [[gnu::tls_model("initial-exec")]];
+
+/** The current engine's arena: its bytes begin at the engine's address. */
+VW_INLINE uint8_t* arena_base() { return reinterpret_cast<uint8_t*>(current_engine); }
+
+/** Zeroed, page-aligned memory for an engine of `size` bytes; null when the system has none. */
+void* engine_memory_new(size_t size);
+/** Hands back memory from engine_memory_new. */
+void engine_memory_delete(void* p, size_t size);
+
+/** The write marks of the engine whose arena starts at base. */
+VW_INLINE uint8_t* marks_in(uint8_t* base) { return base + offsetof(EngineBase, granule_marks); }
+
+/** Raw pointer to the byte at address a (masked into the arena at base). */
+VW_INLINE uint8_t* ptr_in(uint8_t* base, Addr a) { return base + (a & ARENA_MASK); }
+/** Loads the cell at a in the arena at base (masked as ld masks it). */
+VW_INLINE int32_t ld_in(uint8_t* base, Addr a) {
+    int32_t v;
+    std::memcpy(&v, ptr_in(base, a), 4);
+    return v;
+}
+/** Raw pointer to the byte at address a (masked into the current engine's arena). */
+VW_INLINE uint8_t* ptr(Addr a) { return ptr_in(arena_base(), a); }
 
 /** Loads the signed 32-bit cell at a. */
 inline int32_t ld(Addr a) {
@@ -87,11 +161,6 @@ void arena_put_cstr(Addr a, const char* text, uint32_t cap);
 
 // ---- Heap ------------------------------------------------------------------
 
-/** What a heap block holds; lets execute and forget recognise their objects. */
-enum class BlockKind : uint8_t { Entry, NameRecord, NameText, List, Data, String, Other };
-
-/** Zeroes the whole arena and forgets every heap block (engine reset). */
-void arena_reset();
 /** Makes [start, end) the heap and forgets every block. */
 void heap_init(Addr start, Addr end);
 /** Allocates n bytes (rounded up to 4), zero-filled; returns 0 when no room. */

@@ -14,12 +14,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/arena.h"
 #include "platform/fdio.h"
 #include "platform/plain_sink.h"
 #include "platform/term_sink.h"
 
-namespace {
-
+// The console of an engine: the screen model, the sink that draws it, and
+// the terminal it set up.
 struct Console {
     Screen screen;
     PlainSink* plain = nullptr;
@@ -38,10 +39,14 @@ struct Console {
     bool follow = false;            // the application is told the window's size
 };
 
-Console& C() {
-    static Console c;
-    return c;
-}
+namespace {
+
+Console& C() { return *current_engine->console; }
+
+// The terminal the program's console draws on, for what gives it back from
+// a thread that runs no engine (a sanitizer's report, a signal): the
+// terminal is the process's.
+int terminal_fd = -1;
 
 // Rows and columns a cursor-position answer may name.
 constexpr int MAX_ANSWER = 9999;
@@ -111,6 +116,7 @@ void take_cursor(Console& c, int col, int row) {
 void setup_terminal(int fd) {
     Console& c = C();
     c.term = new TermSink(&c.screen, fd);
+    terminal_fd = fd;
     TermSink& t = *c.term;
     // The locale matters at a terminal only (its character set, the line
     // editor's characters); through pipes and files, reading it took a
@@ -241,6 +247,7 @@ void console_resume() {
 }
 
 void console_signal_stop() {
+    if (!current_engine || !current_engine->console) return;
     Console& c = C();
     if (!c.term) return;
     // Save and restore the cursor around the region reset, which homes it.
@@ -251,6 +258,7 @@ void console_signal_stop() {
 }
 
 void console_signal_continue() {
+    if (!current_engine || !current_engine->console) return;
     Console& c = C();
     if (!c.term) return;
     ssize_t r = ::write(c.term->fd, "\x1b" "7", 2);
@@ -324,7 +332,21 @@ void console_take_window() {
 }
 
 bool console_has_terminal() { return C().term != nullptr; }
-int console_terminal_fd() { return C().term ? C().term->fd : -1; }
+Console* console_new() { return new Console; }
+
+void console_delete(Console* c) {
+    if (!c) return;
+    delete c->plain;
+    delete c->term;
+    delete c;
+}
+
+int console_terminal_fd() {
+    // Also from signal handlers, on any thread: no engine, no terminal.
+    const Console* c = current_engine ? current_engine->console : nullptr;
+    if (!c) return terminal_fd;
+    return c->term ? c->term->fd : -1;
+}
 Screen& console_screen() { return C().screen; }
 
 void console_note_echo(const char* text, size_t n) {

@@ -20,6 +20,12 @@
 
 #include "platform/screen.h"
 
+struct Console;
+/** A console for a new engine: a blank model drawn on no sink until console_init or a capture chooses one. */
+Console* console_new();
+/** Ends a console made by console_new, with its sinks. Null is ignored. */
+void console_delete(Console* c);
+
 /** Chooses the sink and sets the terminal up. Call once, before any output. */
 void console_init();
 /**

@@ -4,15 +4,21 @@
 // report.cpp.
 #include "platform/host.h"
 
+#include "platform/arena.h"
+
 namespace {
 
 Host program_host;
-Host* current = &program_host;
 
 }  // namespace
 
-Host& host() { return *current; }
+Host& host() {
+    Host* h = current_engine ? current_engine->host : nullptr;
+    return h ? *h : program_host;
+}
 
-void host_set(Host* h) { current = h ? h : &program_host; }
+void host_set(Host* h) {
+    if (current_engine) current_engine->host = h;
+}
 
 bool Host::may_open(const char*, const char*) { return true; }

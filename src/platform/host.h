@@ -56,7 +56,7 @@ public:
     virtual void report(const char* line);
 };
 
-/** The current host: the one host_set named last, else the program's default. */
+/** The current engine's host: the one host_set named last for it, else the program's default. */
 Host& host();
-/** Makes h the current host; null makes the program's default current again. */
+/** Makes h the current engine's host; null makes the program's default its host again. */
 void host_set(Host* h);

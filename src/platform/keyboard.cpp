@@ -10,13 +10,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/arena.h"
 #include "platform/console.h"
 #include "platform/host.h"
 #include "platform/line_editor.h"
 #include "platform/process.h"
 
-namespace {
-
+// The keyboard of an engine: its buffer, and the terminal's modes it set.
 struct Keyboard {
     bool tty = false;
     bool echo_to_model = false;      // stdin is the console's own terminal
@@ -33,10 +33,15 @@ struct Keyboard {
     void (*on_resume)() = nullptr;   // the line editor's, after Ctrl-Z and fg
 };
 
-Keyboard& K() {
-    static Keyboard k;
-    return k;
-}
+namespace {
+
+Keyboard& K() { return *current_engine->keyboard; }
+
+// The terminal's modes as the keyboard found them, for what gives them back
+// from a thread that runs no engine (a sanitizer's report, a signal): the
+// terminal is the process's.
+struct termios given_back {};
+bool have_given_back = false;
 
 void set_raw(bool raw);
 
@@ -208,6 +213,10 @@ void kbd_init() {
     k.tty = isatty(0);
     if (k.tty) {
         k.have_saved = tcgetattr(0, &k.saved) == 0;
+        if (k.have_saved) {
+            given_back = k.saved;
+            have_given_back = true;
+        }
         int tfd = console_terminal_fd();
         struct stat a {}, b {};
         k.echo_to_model = tfd >= 0 && fstat(0, &a) == 0 && fstat(tfd, &b) == 0 &&
@@ -277,9 +286,15 @@ void kbd_before_child() {
     }
 }
 
+Keyboard* kbd_new() { return new Keyboard; }
+
+void kbd_delete(Keyboard* k) { delete k; }
+
 void kbd_restore_mode() {
-    Keyboard& k = K();
-    if (k.have_saved) tcsetattr(0, TCSANOW, &k.saved);
+    // Also from signal handlers, on any thread: no engine, nothing to restore.
+    const Keyboard* k = current_engine ? current_engine->keyboard : nullptr;
+    if (k && k->have_saved) tcsetattr(0, TCSANOW, &k->saved);
+    else if (!k && have_given_back) tcsetattr(0, TCSANOW, &given_back);
 }
 
 int kbd_read_line(char* out, int cap, bool* ended) {

@@ -25,6 +25,11 @@ constexpr int SCAN_RESIZE = 127;
 
 /** Notes whether standard input is a terminal. */
 void kbd_init();
+struct Keyboard;
+/** A keyboard for a new engine: an empty buffer, the terminal's modes untouched. */
+Keyboard* kbd_new();
+/** Ends a keyboard made by kbd_new. Null is ignored. */
+void kbd_delete(Keyboard* k);
 /** Empties the buffer and forgets a pending scan code and the end of input (engine reset). */
 void kbd_reset();
 /**

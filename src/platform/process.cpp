@@ -183,7 +183,6 @@ void platform_init(void (*on_interrupt)()) {
 }
 
 void platform_reset() {
-    arena_reset();
     console_reset();
     kbd_reset();
     interrupt_pending = 0;

@@ -1,12 +1,16 @@
 // bind.cpp - the words of the document viewer: one row per word
-// (registry.h), the line reader the display borrows, and the viewer's part
-// of the engine reset.
-#include "core/engine.h"
+// (registry.h), the line reader the display borrows, and the viewer's record
+// as a part of every engine (state.h).
+#include "core/start.h"
 #include "core/registry.h"
 #include "viewer/bind.h"
 #include "viewer/viewer.h"
 
 namespace {
+
+// Here rather than in state.cpp: the program links this file whenever it
+// installs the viewer, so the record is registered with it.
+const bool registered = add_part<ViewerState>(PART_VIEWER);
 
 const WordRow viewer_words[] = {
     // the viewer loop
@@ -33,5 +37,4 @@ const WordRow viewer_words[] = {
 void install_viewer() {
     add_words(viewer_words);
     slots.read_doc_line = X_read_next_line;
-    on_engine_reset(viewer_reset);
 }

@@ -62,7 +62,7 @@ Stream* open_plain(const char* name) {
     if (stream_seekable(s)) return s;
     bool too_big = false;
     s = stream_into_memory(s, MEMFILE_BOUND, &too_big);
-    if (!s && !vm.unwind)
+    if (!s && !vm().unwind)
         out_error(too_big ? "Document too large to hold in memory (more than 256 MiB): %s\n"
                           : "Document could not be read: %s\n",
                   name);
@@ -76,10 +76,10 @@ bool wants_html() {
     int16_t flag;
     Addr e = find_entry(hook, int(sizeof hook - 1), &flag);
     if (!e) return false;
-    int32_t depth = vm.SP;
+    int32_t depth = vm().SP;
     call_word(e);
-    vm.ABORT = 0;
-    return vm.SP > depth && popsp() != 0;
+    vm().ABORT = 0;
+    return vm().SP > depth && popsp() != 0;
 }
 
 Stream* open_document(const char* name, bool html) {

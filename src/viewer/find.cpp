@@ -31,9 +31,9 @@ void clear_prompt(int x, int y) {
 // empty entry.
 void read_entry() {
     bool ended = false;
-    int n = kbd_read_line(search_string, int(SEARCH_SIZE), &ended);
+    int n = kbd_read_line(search_string(), int(SEARCH_SIZE), &ended);
     if (n < 0) {
-        search_string[0] = 0;
+        search_string()[0] = 0;
         return;
     }
     // An entry longer than the search string: the rest of its line is dropped.
@@ -49,9 +49,9 @@ bool scan() {
     mark[da::MARKER_SIZE] = 0;
     size_t mark_len = std::strlen(mark);
     char line[SCAN_LINE];
-    while (!vm.unwind && stream_gets(V.fd_in, line, SCAN_LINE) > 0) {
+    while (!vm().unwind && stream_gets(V().fd_in, line, SCAN_LINE) > 0) {
         if (std::strncmp(line, mark, mark_len) == 0) increment_mark();
-        if (std::strstr(line, search_string)) return true;
+        if (std::strstr(line, search_string())) return true;
     }
     return false;
 }
@@ -65,18 +65,18 @@ void simple_find() {
     clear_prompt(x, y);
     out_puts("Enter search string: ");
     read_entry();
-    if (vm.unwind) return;   // Ctrl-C at the prompt: the viewer is stopping
-    if (search_string[0])
-        std::strcpy(V.old_string, search_string);
+    if (vm().unwind) return;   // Ctrl-C at the prompt: the viewer is stopping
+    if (search_string()[0])
+        std::strcpy(V().old_string, search_string());
     else
-        std::strcpy(search_string, V.old_string);
-    if (!search_string[0]) {   // nothing to search for: nothing happens
+        std::strcpy(search_string(), V().old_string);
+    if (!search_string()[0]) {   // nothing to search for: nothing happens
         clear_prompt(x, y);
         return;
     }
-    V.direction = 1;
+    V().direction = 1;
     clear_prompt(x, y);
-    out_printf("Searching for: %s", search_string);
+    out_printf("Searching for: %s", search_string());
 
     // The scan starts where the document stands: at the start of the section
     // whose mark tag called the search. (Moving to mark `saved` first, when a
@@ -97,17 +97,17 @@ void simple_find() {
         set_curr_mark(saved < 2 ? 0 : saved - 2);
         out_puts("  Could not find ");
     }
-    con_puts(search_string);
+    con_puts(search_string());
     // Column 40, or further left in a window too narrow for the notice
     // there: written into the last column of the last row it would scroll.
     static const char press[] = "Press any key to continue";
     int width = console_screen().cols;
     con_gotoxy(width - int(sizeof press) < 40 ? width - int(sizeof press) : 40, y);
     out_puts(press);
-    if (!vm.unwind) read_key();
+    if (!vm().unwind) read_key();
     clear_prompt(x, y);
 
-    if (V.last_mark < curr_mark()) V.last_mark = curr_mark() < MARK_COUNT ? curr_mark() : MARK_COUNT - 1;
+    if (V().last_mark < curr_mark()) V().last_mark = curr_mark() < MARK_COUNT ? curr_mark() : MARK_COUNT - 1;
     X_seek_mark(curr_mark());
     set_curr_mark(curr_mark_plus(1));
 }

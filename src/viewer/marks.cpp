@@ -23,7 +23,7 @@ void report(const char* text) {
     note_error(text);
 }
 
-void seek_entry(int32_t n) { stream_seek(V.fd_in, long(uint32_t(V.file_ptrs[n])), SEEK_SET); }
+void seek_entry(int32_t n) { stream_seek(V().fd_in, long(uint32_t(V().file_ptrs[n])), SEEK_SET); }
 
 }  // namespace
 
@@ -32,25 +32,25 @@ void set_curr_mark(int32_t n) { st(da::CURR_MARK, n); }
 int32_t curr_mark_plus(int32_t d) { return int32_t(uint32_t(curr_mark()) + uint32_t(d)); }
 
 bool document_open() {
-    if (V.fd_in) return true;
+    if (V().fd_in) return true;
     out_error("No document is open\n");
     return false;
 }
 
-int32_t document_position() { return int32_t(stream_tell(V.fd_in)); }
+int32_t document_position() { return int32_t(stream_tell(V().fd_in)); }
 
 void X_seek_mark(int32_t n) {
     if (n < 0) n = 0;
-    if (n <= V.last_mark && n < MARK_COUNT) seek_entry(n);
+    if (n <= V().last_mark && n < MARK_COUNT) seek_entry(n);
 }
 
 void increment_mark() {
     if (curr_mark() < 0) set_curr_mark(0);
     int32_t c = curr_mark();
     // The scan runs one behind: the mark line just read opens section c + 1.
-    if (c >= V.last_mark && c < MARK_COUNT - 1) {
-        V.last_mark = c;
-        V.file_ptrs[c + 1] = document_position();
+    if (c >= V().last_mark && c < MARK_COUNT - 1) {
+        V().last_mark = c;
+        V().file_ptrs[c + 1] = document_position();
     }
     set_curr_mark(curr_mark_plus(1));
 }
@@ -58,16 +58,16 @@ void increment_mark() {
 void mark_position() {
     if (!document_open()) return;
     int32_t c = curr_mark();
-    if (V.direction == 0) {
+    if (V().direction == 0) {
         // Stepping back counts nothing; a mark never recorded (passed only
         // after a step back from the first section) is recorded all the same.
-        if (c > V.last_mark && c < MARK_COUNT) {
-            V.last_mark = c;
-            V.file_ptrs[c] = document_position();
+        if (c > V().last_mark && c < MARK_COUNT) {
+            V().last_mark = c;
+            V().file_ptrs[c] = document_position();
         }
         return;
     }
-    if (c < V.last_mark) {
+    if (c < V().last_mark) {
         set_curr_mark(c + 1);
         return;
     }
@@ -75,8 +75,8 @@ void mark_position() {
         report("Too many marks!");
         vw_exit(0);
     }
-    V.last_mark = c;
-    V.file_ptrs[c] = document_position();
+    V().last_mark = c;
+    V().file_ptrs[c] = document_position();
     set_curr_mark(c + 1);
 }
 
@@ -93,15 +93,15 @@ void seek_mark() {
 }
 
 void next_mark() {
-    if (V.direction != 0) return;
-    V.direction = 1;
+    if (V().direction != 0) return;
+    V().direction = 1;
     set_curr_mark(curr_mark_plus(1));
 }
 
 void prev_mark() {
     if (!document_open()) return;
-    if (V.direction == 1) {
-        V.direction = 0;
+    if (V().direction == 1) {
+        V().direction = 0;
         set_curr_mark(curr_mark_plus(-1));
     }
     if (curr_mark() > 1) set_curr_mark(curr_mark() - 1);

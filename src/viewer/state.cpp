@@ -3,13 +3,10 @@
 
 #include "platform/files.h"
 
-ViewerState V;
-
-void viewer_reset() {
+ViewerState::~ViewerState() {
     // A run that ended inside a tag word's viewer run left the outer
     // documents with it.
-    if (V.fd_in) stream_close(V.fd_in);
-    for (Stream* s : V.outer_docs)
+    if (fd_in) stream_close(fd_in);
+    for (Stream* s : outer_docs)
         if (s) stream_close(s);
-    V = ViewerState();
 }

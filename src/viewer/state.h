@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/parts.h"
 #include "core/where.h"
 #include "platform/arena.h"
 
@@ -45,9 +46,11 @@ struct ViewerState {
     Place place;                      // the document shown, for error reports
     int32_t tag_line = 0;             // its line where the tag being read began
     int32_t open_quote_line = 0;      // the line of a quoted value in that tag left open
+    ViewerState() = default;
+    ViewerState(const ViewerState&) = delete;
+    ViewerState& operator=(const ViewerState&) = delete;
+    ~ViewerState();   // closes the documents left open
 };
 
-extern ViewerState V;
-
-/** The viewer's part of the engine reset: closes the documents left open and sets the record up. */
-void viewer_reset();
+/** The current engine's viewer record. */
+inline ViewerState& V() { return part<ViewerState>(PART_VIEWER); }

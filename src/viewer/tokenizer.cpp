@@ -32,13 +32,14 @@ inline bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // feed, at most LINE_MAX characters after tab expansion. A tab whose blanks
 // do not fit starts the next piece. Returns the count, or -1 at the end.
 int read_piece(char* out) {
-    FILE* f = V.fd_in->f;
+    ViewerState& v = V();
+    FILE* f = v.fd_in->f;
     uint32_t n = 0;
     while (n < LINE_MAX) {
         // Up to the line feed or a tab at once; a tab is read alone.
-        n += uint32_t(stream_read_until(V.fd_in, out + n, LINE_MAX - n, '\t'));
+        n += uint32_t(stream_read_until(v.fd_in, out + n, LINE_MAX - n, '\t'));
         if (n >= LINE_MAX || (n > 0 && out[n - 1] == '\n')) break;
-        int c = stream_getc(V.fd_in);
+        int c = stream_getc(v.fd_in);
         if (c == EOF) return n > 0 ? int(n) : -1;
         if (c == '\t') {
             if (n + 4 > LINE_MAX) {
@@ -58,22 +59,22 @@ int read_piece(char* out) {
 // ---- the text field -----------------------------------------------------------------
 
 void field_load() {
-    V.field = Addr(ld(da::THIS_FIELD));
-    V.field_end = writable_end(V.field);
-    V.field_noted = V.field;
+    V().field = Addr(ld(da::THIS_FIELD));
+    V().field_end = writable_end(V().field);
+    V().field_noted = V().field;
 }
 
 // The field is any buffer a script chose, which may hold a name the
 // dictionary's index depends on: the text written since the last note is
 // noted before anything is looked up (not per character).
 void note_field() {
-    if (V.field > V.field_noted) note_write(V.field_noted, V.field - V.field_noted);
-    V.field_noted = V.field;
+    if (V().field > V().field_noted) note_write(V().field_noted, V().field - V().field_noted);
+    V().field_noted = V().field;
 }
 
 void field_save() {
     note_field();
-    st(da::THIS_FIELD, int32_t(V.field));
+    st(da::THIS_FIELD, int32_t(V().field));
 }
 
 // Runs word e from inside the tokenizer (an entity's or an attribute's
@@ -85,29 +86,30 @@ void run_in_field(Addr e) {
 }
 
 // Bytes left in the field's object from the cursor on.
-inline uint32_t field_room() { return V.field < V.field_end ? V.field_end - V.field : 0; }
+inline uint32_t field_room(const ViewerState& v) { return v.field < v.field_end ? v.field_end - v.field : 0; }
 
 // A text character; two bytes stay free for the line feed and zero byte.
-inline void store_char(int c) {
-    if (field_room() > 2) stb(V.field++, c);
+inline void store_char(ViewerState& v, uint8_t* mem, int c) {
+    if (field_room(v) > 2) *ptr_in(mem, v.field++) = uint8_t(c);
 }
 
 // Closes the text captured so far: a line feed and a zero byte.
-void end_field() {
-    if (field_room() > 1) stb(V.field++, '\n');
-    if (field_room() > 0) stb(V.field++, 0);
+void end_field(ViewerState& v) {
+    if (field_room(v) > 1) stb(v.field++, '\n');
+    if (field_room(v) > 0) stb(v.field++, 0);
 }
 
 // ---- the character stream ----------------------------------------------------------
 
-inline int next_char() {
-    int32_t in = ld(da::IN);
-    if (uint32_t(in) >= uint32_t(vm.tib_len)) {
+inline int next_char(Engine& e) {
+    uint8_t* mem = e.arena;
+    int32_t in = ld_in(mem, da::IN);
+    if (uint32_t(in) >= uint32_t(e.vm.tib_len)) {
         X_read_next_line();
         in = 0;
     }
-    st(da::IN, in + 1);
-    return ldb(da::TIB + Addr(in));
+    st_at(ptr_in(mem, da::IN), in + 1);
+    return *ptr_in(mem, da::TIB + Addr(in));
 }
 
 // The first character that is neither white space nor a zero byte; -1 when
@@ -115,8 +117,8 @@ inline int next_char() {
 int skip_leading_ws() {
     int c;
     do {
-        if (vm.unwind) return -1;
-        c = next_char();
+        if (vm().unwind) return -1;
+        c = next_char(engine());
     } while (is_space(c) || c == 0);
     return c;
 }
@@ -127,7 +129,7 @@ int skip_leading_ws() {
 // the word. The word is tib[*from, *to).
 void line_word(uint8_t d, uint32_t* from, uint32_t* to) {
     int32_t in = ld(da::IN);
-    const int32_t len = vm.tib_len;
+    const int32_t len = vm().tib_len;
     const uint8_t* t = ptr(da::TIB);
     *from = *to = 0;
     if (in < 0 || in >= len) return;
@@ -150,13 +152,13 @@ void line_word(uint8_t d, uint32_t* from, uint32_t* to) {
 
 // ---- tokens and attributes -----------------------------------------------------------
 
-inline void put_token(int c) {
-    if (V.token < TOKEN_SIZE - 2) V.token_buf[V.token++] = char(c);
+inline void put_token(ViewerState& v, int c) {
+    if (v.token < TOKEN_SIZE - 2) v.token_buf[v.token++] = char(c);
 }
 
-void finish_token() {
-    V.token_buf[V.token++] = '>';
-    V.token_buf[V.token] = 0;
+void finish_token(ViewerState& v) {
+    v.token_buf[v.token++] = '>';
+    v.token_buf[v.token] = 0;
 }
 
 void collect_attrib_value() {
@@ -167,12 +169,12 @@ void collect_attrib_value() {
     // tag goes on into the next line, and may never end.
     const uint8_t* t = ptr(da::TIB);
     bool opened = from > uint32_t(in) && t[from - 1] == '"';
-    bool closed = to < uint32_t(vm.tib_len) && t[to] == '"';
-    if (opened && !closed) V.open_quote_line = V.place.line;
-    uint32_t keep = (V.html ? HTML_VALUE_SIZE : VALUE_SIZE) - 1;
+    bool closed = to < uint32_t(vm().tib_len) && t[to] == '"';
+    if (opened && !closed) V().open_quote_line = V().place.line;
+    uint32_t keep = (V().html ? HTML_VALUE_SIZE : VALUE_SIZE) - 1;
     uint32_t n = to - from < keep ? to - from : keep;
-    std::memcpy(V.attrib_value, ptr(da::TIB + from), n);
-    V.attrib_value[n] = 0;
+    std::memcpy(V().attrib_value, ptr(da::TIB + from), n);
+    V().attrib_value[n] = 0;
 }
 
 // An attribute without an entry of its name: the application's word
@@ -193,13 +195,13 @@ void attrib_not_found(const char* name) {
 // Copies value into the buffer that the entry tag.attribute names. The tag
 // is the token's tag_len characters after its "<".
 void close_attrib(uint32_t tag_len, const char* value) {
-    note_word(V.token_buf, V.token);
+    note_word(V().token_buf, V().token);
     note_field();
-    V.attrib_buf[V.attrib] = 0;
+    V().attrib_buf[V().attrib] = 0;
     char name[TOKEN_SIZE + ATTRIB_SIZE + 2];
-    int n = std::snprintf(name, sizeof name, "%.*s.%s", int(tag_len), V.token_buf + 1,
-                          V.attrib_buf);
-    V.attrib = 0;
+    int n = std::snprintf(name, sizeof name, "%.*s.%s", int(tag_len), V().token_buf + 1,
+                          V().attrib_buf);
+    V().attrib = 0;
     Addr e = find_app_entry(name, n);
     if (!e) {
         attrib_not_found(name);
@@ -221,7 +223,7 @@ void close_attrib(uint32_t tag_len, const char* value) {
 // A tag that closed while an attribute name was being collected: a name
 // written without a value gets an empty one; no name, nothing.
 void close_valueless() {
-    if (V.attrib > 0) close_attrib(V.token - 2, "");
+    if (V().attrib > 0) close_attrib(V().token - 2, "");
 }
 
 // ---- entities ----------------------------------------------------------------------------
@@ -231,8 +233,8 @@ void close_valueless() {
 void take_replacement(Addr s) {
     uint32_t n = 0;
     for (Addr p = s + 1; n < ENTITY_SIZE - 1 && arena_valid(p, 1) && ldb(p) != 0; ++p)
-        V.entity_buf[n++] = char(ldb(p));
-    V.entity_buf[n] = 0;
+        V().entity_buf[n++] = char(ldb(p));
+    V().entity_buf[n] = 0;
 }
 
 // ch is the character after "&": the reference is "&", ch, the rest up to
@@ -253,64 +255,65 @@ void expand_entity(int ch) {
     Addr e = find_app_entry(ref, int(n));
     const char* text = ref;
     if (e) {
-        int32_t depth = vm.SP;
+        int32_t depth = vm().SP;
         run_in_field(e);
-        V.entity_buf[0] = 0;
-        if (vm.SP > depth) take_replacement(popsp_A());
-        text = V.entity_buf;
+        V().entity_buf[0] = 0;
+        if (vm().SP > depth) take_replacement(popsp_A());
+        text = V().entity_buf;
     }
-    for (const char* p = text; *p; ++p) store_char(uint8_t(*p));
-    V.entity_buf[0] = 0;
+    ViewerState& v = V();
+    for (const char* p = text; *p; ++p) store_char(v, arena_base(), uint8_t(*p));
+    v.entity_buf[0] = 0;
 }
 
 // One character through the machine; true when it completed a tag.
-inline bool parse_char(int c) {
-    switch (V.state) {
+inline bool parse_char(ViewerState& v, uint8_t* mem, int c) {
+    switch (v.state) {
     case TS_TEXT:
         if (c == '<') {
-            V.tag_line = V.place.line;
-            V.open_quote_line = 0;
-            V.token = 0;
-            put_token('<');
-            end_field();
-            V.state = TS_TAG;
+            v.tag_line = v.place.line;
+            v.open_quote_line = 0;
+            v.token = 0;
+            put_token(v, '<');
+            end_field(v);
+            v.state = TS_TAG;
         } else if (c == '&') {
-            V.state = TS_ENTITY;
+            v.state = TS_ENTITY;
         } else {
-            if (c == '\n') st(da::NEW_LINE_FLAG, 1);
-            store_char(c);
+            if (c == '\n') st_at(ptr_in(mem, da::NEW_LINE_FLAG), 1);
+            store_char(v, mem, c);
         }
         return false;
     case TS_TAG:
         if (c == '>') {
-            finish_token();
-            V.state = TS_TEXT;
+            finish_token(v);
+            v.state = TS_TEXT;
             return true;
         }
         if (is_space(c))
-            V.state = TS_ATTRIB;
+            v.state = TS_ATTRIB;
         else
-            put_token(c);
+            put_token(v, c);
         return false;
     case TS_ATTRIB:
         if (c == '>') {
-            finish_token();
-            V.state = TS_TEXT;
+            finish_token(v);
+            v.state = TS_TEXT;
             close_valueless();
             return true;
         }
         if (c == '=') {
             collect_attrib_value();
-            V.token_buf[V.token] = 0;
-            close_attrib(V.token - 1, V.attrib_value);
-            V.state = TS_TAG;
-        } else if (c != '"' && (V.attrib > 0 || !is_space(c))) {
+            v.token_buf[v.token] = 0;
+            close_attrib(v.token - 1, v.attrib_value);
+            v.state = TS_TAG;
+        } else if (c != '"' && (v.attrib > 0 || !is_space(c))) {
             // White space before a name is not part of it.
-            if (V.attrib < ATTRIB_SIZE - 1) V.attrib_buf[V.attrib++] = char(c);
+            if (v.attrib < ATTRIB_SIZE - 1) v.attrib_buf[v.attrib++] = char(c);
         }
         return false;
     default:
-        V.state = TS_TEXT;
+        v.state = TS_TEXT;
         expand_entity(c);
         return false;
     }
@@ -319,31 +322,31 @@ inline bool parse_char(int c) {
 // A document that ends inside a tag (or a quoted value in it): the tag's
 // word never runs, so the report says where the tag began.
 void report_unclosed_tag() {
-    if (V.state != TS_TAG && V.state != TS_ATTRIB) return;
+    if (V().state != TS_TAG && V().state != TS_ATTRIB) return;
     char reason[96];
-    if (V.open_quote_line > 0)
+    if (V().open_quote_line > 0)
         std::snprintf(reason, sizeof reason,
                       "the document ends inside this tag: the quoted value on line %ld is not closed",
-                      long(V.open_quote_line));
+                      long(V().open_quote_line));
     else
         std::snprintf(reason, sizeof reason, "the document ends inside this tag");
     char token[TOKEN_SIZE];
-    std::snprintf(token, sizeof token, "%.*s", int(V.token), V.token_buf);
-    report_at(V.place, V.tag_line, token, reason);
+    std::snprintf(token, sizeof token, "%.*s", int(V().token), V().token_buf);
+    report_at(V().place, V().tag_line, token, reason);
 }
 
 }  // namespace
 
 bool X_read_next_line() {
-    if (!V.fd_in) {
+    if (!V().fd_in) {
         out_error("No document is open\n");
         return false;
     }
     char* line = reinterpret_cast<char*>(ptr(da::TIB));
-    vm.tib_len = 0;
-    while (vm.tib_len == 0) {
+    vm().tib_len = 0;
+    while (vm().tib_len == 0) {
         st(da::IN, 0);
-        if (vm.unwind) {
+        if (vm().unwind) {
             // Ctrl-C: a document of empty lines (/dev/zero) never gives a line back.
             line[0] = 0;
             return false;
@@ -355,10 +358,10 @@ bool X_read_next_line() {
             out_puts("EOF\n");
             vw_exit(0);
         }
-        place_count(V.place, n > 0 && line[n - 1] == '\n');
+        place_count(V().place, n > 0 && line[n - 1] == '\n');
         line[n] = 0;
         // A zero byte ends the line early; a line that starts with one is skipped.
-        vm.tib_len = int32_t(std::strlen(line));
+        vm().tib_len = int32_t(std::strlen(line));
         st(da::NEW_LINE_FLAG, 0);
     }
     return true;
@@ -367,31 +370,36 @@ bool X_read_next_line() {
 // The rest of a run of text in tib: the characters up to the next '<', '&'
 // or line feed, stored as parse_char stores them one by one (none changes
 // the state), without a call for each.
-void text_run() {
-    int32_t in = ld(da::IN);
-    const int32_t len = vm.tib_len;
+void text_run(Engine& e, ViewerState& v) {
+    uint8_t* mem = e.arena;
+    int32_t in = ld_in(mem, da::IN);
+    const int32_t len = e.vm.tib_len;
     if (in < 0) return;
-    const uint8_t* t = ptr(da::TIB);
+    const uint8_t* t = ptr_in(mem, da::TIB);
     for (; in < len; ++in) {
         uint8_t c = t[in];
         if (c == '<' || c == '&' || c == '\n') break;
-        store_char(c);
+        store_char(v, mem, c);
     }
-    st(da::IN, in);
+    st_at(ptr_in(mem, da::IN), in);
 }
 
 bool next_token() {
-    if (!V.fd_in) return false;
-    V.token = 0;
-    V.token_buf[0] = 0;
-    V.attrib = 0;
-    V.attrib_buf[0] = 0;
-    V.entity_buf[0] = 0;
+    // The engine and the viewer's record stay where they are for the whole
+    // token: held here, not looked up again for every character.
+    Engine& e = engine();
+    ViewerState& v = V();
+    if (!v.fd_in) return false;
+    v.token = 0;
+    v.token_buf[0] = 0;
+    v.attrib = 0;
+    v.attrib_buf[0] = 0;
+    v.entity_buf[0] = 0;
     field_load();
     bool complete = false;
-    for (int c = skip_leading_ws(); c >= 0 && !vm.unwind; c = next_char()) {
-        if ((complete = parse_char(c))) break;
-        if (V.state == TS_TEXT && c != '\n') text_run();
+    for (int c = skip_leading_ws(); c >= 0 && !e.vm.unwind; c = next_char(e)) {
+        if ((complete = parse_char(v, e.arena, c))) break;
+        if (v.state == TS_TEXT && c != '\n') text_run(e, v);
     }
     field_save();
     return complete;

@@ -33,7 +33,7 @@
 bool X_read_next_line();
 /**
  * Reads the document up to and including the next complete tag; then
- * V.token_buf holds the tag token. False when an interrupt stopped it, or
+ * V().token_buf holds the tag token. False when an interrupt stopped it, or
  * when no document is open.
  */
 bool next_token();

@@ -1,6 +1,6 @@
 // bind.cpp - the primitive words: one row per word (registry.h), and what
 // they add to the engine reset.
-#include "core/engine.h"
+#include "core/start.h"
 #include "core/registry.h"
 #include "words/words.h"
 
@@ -116,5 +116,4 @@ const WordRow primitive_words[] = {
 
 void install_words() {
     add_words(primitive_words);
-    on_engine_reset(reset_picture);
 }

@@ -2,6 +2,7 @@
 //
 // emit, cr, space, spaces and the routine `type` write to standard output;
 // c_type, the default behind the word "type", writes to the direct console.
+#include <array>
 #include <cstring>
 
 #include "core/input.h"
@@ -56,11 +57,14 @@ void spaces() {
     constexpr int32_t MAX_BLANKS = 32767;
     int32_t n = popsp();
     if (n > MAX_BLANKS) n = MAX_BLANKS;
-    static char blanks[256];
-    if (blanks[0] != ' ') std::memset(blanks, ' ', sizeof blanks);
+    static constexpr std::array<char, 256> blanks = [] {
+        std::array<char, 256> b{};
+        b.fill(' ');
+        return b;
+    }();
     while (n > 0) {
         int32_t k = n < int32_t(sizeof blanks) ? n : int32_t(sizeof blanks);
-        out_write(blanks, size_t(k));
+        out_write(blanks.data(), size_t(k));
         n -= k;
     }
 }

@@ -19,25 +19,24 @@ struct Picture {
     int32_t signed_number = 0;   // the number given to <#
 };
 
-Picture pic;
+const bool registered = add_part<Picture>(PART_PICTURE);
+Picture& pic() { return part<Picture>(PART_PICTURE); }
 
 void hold_char(int32_t ch) {
-    if (pic.hld < 1 || pic.hld > PICTURE_END) return;
-    stb(da::PAD + Addr(pic.hld), ch);
-    --pic.hld;
+    if (pic().hld < 1 || pic().hld > PICTURE_END) return;
+    stb(da::PAD + Addr(pic().hld), ch);
+    --pic().hld;
 }
 
 }  // namespace
 
-void reset_picture() { pic = Picture(); }
-
 void less_sharp() {
     drop();
     int32_t n = popsp();
-    pic.signed_number = n;
+    pic().signed_number = n;
     pushsp(n < 0 ? int32_t(0u - uint32_t(n)) : n);
     pushsp(0);
-    pic.hld = PICTURE_END;
+    pic().hld = PICTURE_END;
 }
 
 // BASE is read unsigned; 0 and 1 would divide by zero or never shrink the
@@ -63,13 +62,13 @@ void hold() { hold_char(popsp()); }
 
 void sign() {
     drop();
-    if (pic.signed_number < 0) hold_char('-');
+    if (pic().signed_number < 0) hold_char('-');
 }
 
 void sharp_greater() {
     drop();
     drop();
-    int32_t h = pic.hld < 0 ? 0 : pic.hld > PICTURE_END ? PICTURE_END : pic.hld;
+    int32_t h = pic().hld < 0 ? 0 : pic().hld > PICTURE_END ? PICTURE_END : pic().hld;
     pushsp_A(da::PAD + Addr(h) + 1);
     pushsp(PICTURE_END - h);
 }

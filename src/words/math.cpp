@@ -24,7 +24,7 @@ inline void unary_op(F f) {
 bool divisor_ok(int32_t d) {
     if (d != 0) return true;
     out_error("Divide by zero!\n");
-    vm.ABORT_FLAG = 1;
+    vm().ABORT_FLAG = 1;
     return false;
 }
 

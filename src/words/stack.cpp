@@ -22,14 +22,14 @@ void minus_rot() { hot::by_pops<3>(vm_regs(), {2, 0, 1}); }
 void roll() {
     int32_t n = popsp();
     if (n < 0) return;
-    if (n >= vm.SP) {
+    if (n >= vm().SP) {
         error_msg("P Stack underflow.");
         return;
     }
-    Addr deepest = ps_slot(vm.SP - 1 - n);
+    Addr deepest = ps_slot(vm().SP - 1 - n);
     int32_t xn = ld(deepest);
     std::memmove(ptr(deepest), ptr(deepest + 4), 4 * size_t(n));
-    st(ps_slot(vm.SP - 1), xn);
+    st(ps_slot(vm().SP - 1), xn);
 }
 
 void pick() {}

@@ -54,8 +54,8 @@ void time_() {
                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
 }
 
-void argc() { pushsp(command_line.fargc); }
-void argv() { pushsp(command_line.fargv); }
+void argc() { pushsp(command_line().fargc); }
+void argv() { pushsp(command_line().fargv); }
 
 void forth_83() { error_msg("Quill is not Forth-83 Compatable.\n"); }
 void forth() {}

@@ -154,8 +154,6 @@ void hold();
 void sign();
 /** "#>" ( u h -- addr len ): the finished picture in pad. */
 void sharp_greater();
-/** Forgets the picture being built (engine reset). */
-void reset_picture();
 /** "." ( n -- ): prints n and a blank: "%lx " in BASE 16, "%lo " in BASE 8, else "%ld ", on standard output. */
 void dot();
 /** "u." ( n -- ): prints n in signed decimal, without a blank. */

@@ -11,7 +11,7 @@
 #include <sys/time.h>
 
 #include "core/dict.h"
-#include "core/engine.h"
+#include "core/start.h"
 #include "core/input.h"
 #include "core/outer.h"
 #include "core/parser.h"
@@ -134,11 +134,10 @@ void setup(const Options& options) {
 
 Result run(const std::string& app, const std::string& document, const std::string& input,
            uint64_t fail_at) {
-    heap_fail_at(0);
+    engine_reset();   // a fresh engine: no allocation fails while it is made
     console_capture_start(opts.keep_output);
-    engine_reset();
     heap_fail_at(fail_at);
-    std::snprintf(autoload, AUTOLOAD_SIZE, "%s", app.c_str());
+    std::snprintf(autoload(), AUTOLOAD_SIZE, "%s", app.c_str());
     arena_put_cstr(da::SGML_FILE, document.c_str(), da::SGML_FILE_SIZE);
     return drive(input, [] { oi_init(); });
 }
@@ -148,19 +147,19 @@ Result resume(const std::string& input) {
     kbd_reset();
     while (slots.close_source && slots.close_source()) {
     }
-    vm.READ_WA = read_stdin;
-    vm.FREAD_WA = read_next_line;
-    vm.nest = vm.outer_level = 0;
-    vm.unwind = UNWIND_NONE;
-    vm.QUIT = vm.ABORT = 0;
-    vm.IP = 0;
+    vm().READ_WA = read_stdin;
+    vm().FREAD_WA = read_next_line;
+    vm().nest = vm().outer_level = 0;
+    vm().unwind = UNWIND_NONE;
+    vm().QUIT = vm().ABORT = 0;
+    vm().IP = 0;
     return drive(input, [] { outer(); });
 }
 
 Result read_on(const std::string& input) {
-    vm.nest = vm.outer_level = 0;
-    vm.unwind = UNWIND_NONE;
-    vm.QUIT = vm.ABORT = 0;
+    vm().nest = vm().outer_level = 0;
+    vm().unwind = UNWIND_NONE;
+    vm().QUIT = vm().ABORT = 0;
     return drive(input, [] { outer(); });
 }
 
@@ -168,32 +167,32 @@ Result call(const char* name, const std::string& line) {
     size_t n = line.size() < da::TIB_SIZE ? line.size() : da::TIB_SIZE - 1;
     std::memcpy(ptr(da::TIB), line.data(), n);
     stb(da::TIB + Addr(n), 0);
-    vm.tib_len = int32_t(n);
+    vm().tib_len = int32_t(n);
     st(da::IN, 0);
-    vm.nest = 0;
-    vm.outer_level = 1;   // as at the prompt: an unwind ends here
-    vm.unwind = UNWIND_NONE;
-    vm.QUIT = vm.ABORT = 0;
+    vm().nest = 0;
+    vm().outer_level = 1;   // as at the prompt: an unwind ends here
+    vm().unwind = UNWIND_NONE;
+    vm().QUIT = vm().ABORT = 0;
     int16_t flag;
     Addr e = find_entry(name, int(std::strlen(name)), &flag);
     Result r = drive("", [e] {
         if (!e) return;
-        vm.WA = e;
+        vm().WA = e;
         run_code(uint32_t(ld(e + CFA)));
     });
-    vm.outer_level = 0;
-    vm.ABORT = 0;
+    vm().outer_level = 0;
+    vm().ABORT = 0;
     return r;
 }
 
 uint64_t allocations() { return heap_alloc_count(); }
 
 bool dictionary_sound() {
-    Addr e = vm.DP;
-    if (e == 0) return vm.DP0 == 0;   // the cold start failed before its root entry
+    Addr e = vm().DP;
+    if (e == 0) return vm().DP0 == 0;   // the cold start failed before its root entry
     for (int steps = 0; steps < (1 << 20); ++steps) {
         if (!is_entry(e)) return false;
-        if (e == vm.DP0) return true;
+        if (e == vm().DP0) return true;
         Addr nf = entry_nfa(e);
         if (!heap_is_block(nf, BlockKind::NameRecord)) return false;
         e = Addr(ld(e + LFA));

@@ -1,7 +1,7 @@
 // The library API (include/vweaver.h) as a host program uses it: lines and
 // script files run with their output and errors coming back as results,
 // the end of the engine's program, the viewer on the host's area with fed
-// keys, an interrupt from another thread, and engines created afresh.
+// keys, an interrupt from another thread, and two engines interleaved.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -220,22 +220,71 @@ TEST_F(ApiTest, AnInterruptFromAnotherThreadStopsAnEndlessLoop) {
     EXPECT_EQ(output_after_messages(), "11 ");
 }
 
-TEST(Api, ASecondEngineWaitsForTheFirstAndStartsClean) {
-    vw_Engine* first = vw_create(nullptr, nullptr);
-    ASSERT_NE(first, nullptr);
-    ASSERT_EQ(vw_run_line(first, ": mine 42 ;  mine .").status, VW_OK);
-    vw_Result r;
-    EXPECT_EQ(vw_create(nullptr, &r), nullptr);
-    EXPECT_EQ(r.status, VW_ERROR);
-    EXPECT_STREQ(r.message, "another engine is live in this process (one at a time for now)");
-    vw_destroy(first);
+// The first line of the screen of engine e, without its trailing blanks.
+std::string first_row(vw_Engine* e) {
+    char row[256];
+    vw_screen_text(e, 1, row, sizeof row);
+    std::string line = row;
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
 
-    vw_Engine* second = vw_create(nullptr, nullptr);
-    ASSERT_NE(second, nullptr);
-    r = vw_run_line(second, "mine");
+TEST(Api, TwoEnginesInterleavedSeeNothingOfEachOther) {
+    TempDir dir;
+    dir.write("show.app", kApp);
+    dir.write("a.sgm", "<p>Page of A.</p>\n<end>\n");
+    dir.write("b.sgm", "<p>Page of B.</p>\n<end>\n");
+    vw_Engine* a = vw_create(nullptr, nullptr);
+    vw_Engine* b = vw_create(nullptr, nullptr);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    auto run = [](vw_Engine* e, const std::string& line) {
+        vw_Result r = vw_run_line(e, line.c_str());
+        EXPECT_EQ(r.status, VW_OK) << line << ": " << r.message;
+        std::string out = vw_output(e, nullptr);
+        return out.substr(std::min(out.size(), out.find_first_not_of('\n')));   // after a message's line ends
+    };
+
+    // Dictionaries: a word of one is unknown to the other, and each keeps its own.
+    run(a, ": mine 1 ;");
+    vw_Result r = vw_run_line(b, "mine");
     EXPECT_EQ(r.status, VW_ERROR);
     EXPECT_STREQ(r.message, "text:1: mine: undefined word");
-    vw_destroy(second);
+    vw_output(b, nullptr);
+    run(b, ": mine 2 ;");
+    EXPECT_EQ(run(a, "mine ."), "1 ");
+    EXPECT_EQ(run(b, "mine ."), "2 ");
+
+    // Open files: each engine's first file is its handle 1, and closing one
+    // leaves the other's open.
+    EXPECT_EQ(run(a, "{ " + dir.at("a.txt") + "} WRITE fopen ."), "1 ");
+    EXPECT_EQ(run(b, "{ " + dir.at("b.txt") + "} WRITE fopen ."), "1 ");
+    run(a, "1 fclose");
+    EXPECT_EQ(run(b, "{ from b} here 1 fputs drop  1 fclose"), "");
+    EXPECT_EQ(dir.read("a.txt"), "");
+    EXPECT_EQ(dir.read("b.txt"), "from b");
+
+    // A document in each: each screen shows its own page, and the documents'
+    // words (the application's) stay in the engine that loaded them.
+    vw_feed_keys(a, " ", 1);
+    vw_feed_keys(b, " ", 1);
+    std::string before = first_row(b);
+    r = vw_show_document(a, dir.at("show.app").c_str(), dir.at("a.sgm").c_str());
+    EXPECT_EQ(r.status, VW_OK) << r.message;
+    EXPECT_EQ(first_row(b), before);
+    r = vw_show_document(b, dir.at("show.app").c_str(), dir.at("b.sgm").c_str());
+    EXPECT_EQ(r.status, VW_OK) << r.message;
+    EXPECT_EQ(first_row(a), "Page of A.");
+    EXPECT_EQ(first_row(b), "Page of B.");
+
+    vw_destroy(a);
+    // The other engine goes on after the first is gone.
+    vw_Engine* c = vw_create(nullptr, nullptr);
+    ASSERT_NE(c, nullptr);
+    r = vw_run_line(c, "mine");
+    EXPECT_STREQ(r.message, "text:1: mine: undefined word");
+    vw_destroy(c);
+    vw_destroy(b);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class CompilerTest : public MachineTest {};
 TEST_F(CompilerTest, IfElseThenCompilesToTheDocumentedCells) {
     interpret(": alpha ; : beta ; : gamma ;");
     interpret(": x if alpha else beta then gamma ;");
-    EXPECT_EQ(list_of("x"), (Cells{int32_t(compiler.ZERO_BRAN_WA), 4, E("alpha"), int32_t(compiler.BRANCH_WA), 2,
+    EXPECT_EQ(list_of("x"), (Cells{int32_t(compiler().ZERO_BRAN_WA), 4, E("alpha"), int32_t(compiler().BRANCH_WA), 2,
                                    E("beta"), E("gamma"), 0}));
     interpret(": t if 1 else 2 then ; 0 t 5 t");
     EXPECT_EQ(stack(), (Cells{2, 1}));
@@ -39,8 +39,8 @@ TEST_F(CompilerTest, IfElseThenCompilesToTheDocumentedCells) {
 
 TEST_F(CompilerTest, DoLoopCompilesToTheDocumentedCells) {
     interpret(": y 5 0 do i depth loop ;");
-    EXPECT_EQ(list_of("y"), (Cells{int32_t(compiler.LIT_WA), 5, E("0"), int32_t(compiler.DO_WA), E("i"),
-                                   E("depth"), int32_t(compiler.LOOP_WA), -3, 0}));
+    EXPECT_EQ(list_of("y"), (Cells{int32_t(compiler().LIT_WA), 5, E("0"), int32_t(compiler().DO_WA), E("i"),
+                                   E("depth"), int32_t(compiler().LOOP_WA), -3, 0}));
 }
 
 struct RunCase {
@@ -85,7 +85,7 @@ TEST_P(CompilerRun, LeavesTheExpectedStack) {
     interpret(c.source);
     std::string out = take_output();
     EXPECT_EQ(stack(), c.stack) << c.source << "\n" << out;
-    EXPECT_EQ(vm.RS, 0) << "every loop frame is gone";
+    EXPECT_EQ(vm().RS, 0) << "every loop frame is gone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CompilerRun, ::testing::ValuesIn(run_cases),
@@ -125,15 +125,15 @@ TEST_P(CompilerMisuse, IsRefusedAndLeavesNoList) {
     interpret(c.source);
     std::string out = take_output();
     EXPECT_NE(out.find(c.message), std::string::npos) << c.source << "\n" << out;
-    EXPECT_EQ(vm.STATE, 0);
-    EXPECT_EQ(vm.ABORT, 1);
+    EXPECT_EQ(vm().STATE, 0);
+    EXPECT_EQ(vm().ABORT, 1);
     Addr e = entry_of(c.word);
     ASSERT_NE(e, 0u) << "the abandoned entry stays";
     EXPECT_EQ(ld(e + PFA), 0) << "without a list";
-    vm.ABORT = 0;
-    vm.SP = 0;
+    vm().ABORT = 0;
+    vm().SP = 0;
     interpret(c.word);   // runs as an empty definition
-    EXPECT_EQ(vm.SP, 0);
+    EXPECT_EQ(vm().SP, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CompilerMisuse, ::testing::ValuesIn(misuse_cases),
@@ -144,7 +144,7 @@ class CompilerEdges : public MachineTest {};
 TEST_F(CompilerEdges, ResolvingWordsAtThePromptAreRefused) {
     interpret("then");
     EXPECT_NE(take_output().find("then without matching if"), std::string::npos);
-    vm.ABORT = 0;
+    vm().ABORT = 0;
     interpret("begin loop");
     EXPECT_NE(take_output().find("loop without matching do"), std::string::npos);
 }
@@ -164,24 +164,24 @@ TEST_F(CompilerEdges, BrokenLoopsRunOncePassAndFreeTheirFrame) {
     interpret(": d do i loop ; 5 d");
     EXPECT_NE(take_output().find("Stack is empty; loops require a count\n"), std::string::npos);
     EXPECT_EQ(stack(), (Cells{5})) << "the body ran once with the start as index";
-    EXPECT_EQ(vm.RS, 0);
-    vm.ABORT = 0;
-    vm.SP = 0;
+    EXPECT_EQ(vm().RS, 0);
+    vm().ABORT = 0;
+    vm().SP = 0;
     interpret(": d2 0 0 do i loop ; d2");
     EXPECT_NE(take_output().find("Loop arg must be > 0\n"), std::string::npos);
-    EXPECT_EQ(vm.RS, 0);
-    vm.ABORT = 0;
-    vm.SP = 0;
+    EXPECT_EQ(vm().RS, 0);
+    vm().ABORT = 0;
+    vm().SP = 0;
     interpret(": d3 -5 0 do i 2 +loop ; d3");
     EXPECT_NE(take_output().find("Loop arg must be > 0\n"), std::string::npos);
-    EXPECT_EQ(vm.RS, 0);
+    EXPECT_EQ(vm().RS, 0);
 }
 
 TEST_F(CompilerEdges, RunTimeWordsAtThePromptTouchNothing) {
     interpret("7 lit branch 0bran quote .quote 1 abort_quote do_loop 2 plus_loop depth");
     EXPECT_EQ(take_output(), "");
     EXPECT_EQ(stack(), (Cells{-1})) << "0bran, abort_quote and plus_loop took their operands";
-    EXPECT_EQ(vm.RS, 0);
+    EXPECT_EQ(vm().RS, 0);
 }
 
 TEST_F(CompilerEdges, ShallowReturnStackReadsNothingOutside) {
@@ -191,7 +191,7 @@ TEST_F(CompilerEdges, ShallowReturnStackReadsNothingOutside) {
     EXPECT_NE(out.find("J: DO LOOP NOT NESTED ENOUGH"), std::string::npos);
     EXPECT_NE(out.find("K: DO LOOP NOT NESTED ENOUGH"), std::string::npos);
     EXPECT_NE(out.find("R Stack underflow."), std::string::npos);
-    EXPECT_EQ(vm.SP, 2) << "r@ pushed the bottom slot, then depth";
+    EXPECT_EQ(vm().SP, 2) << "r@ pushed the bottom slot, then depth";
 }
 
 TEST_F(CompilerEdges, StringLiteralsBuildStringBlocks) {
@@ -204,7 +204,7 @@ TEST_F(CompilerEdges, StringLiteralsBuildStringBlocks) {
     interpret(": chk abort\" failed\" ; 1 chk 0 chk");
     EXPECT_EQ(take_output(), "failed");
     interpret(": e .\" \" ;");
-    EXPECT_EQ(vm.STATE, 1) << "the text is a blank and the semicolon: still compiling";
+    EXPECT_EQ(vm().STATE, 1) << "the text is a blank and the semicolon: still compiling";
     interpret(";");
     interpret(".( compiling...) { some text}");
     EXPECT_EQ(take_output(), "compiling...");
@@ -241,9 +241,9 @@ TEST_F(CompilerEdges, ForgetReleasesListsAndBlocks) {
 
 TEST_F(CompilerEdges, EndlessRecursionIsStopped) {
     interpret(": r r ; r");
-    EXPECT_EQ(vm.unwind, UNWIND_DEPTH) << "the outermost interpreter reports it";
-    EXPECT_EQ(vm.nest, 0) << "every level unwound";
-    vm.unwind = 0;
+    EXPECT_EQ(vm().unwind, UNWIND_DEPTH) << "the outermost interpreter reports it";
+    EXPECT_EQ(vm().nest, 0) << "every level unwound";
+    vm().unwind = 0;
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_P(IndexCases, FindWhatTheWalkFinds) {
     take_output();
     expect_index_agrees();
     if (std::string(c.found) == "new")
-        EXPECT_EQ(entry_of(c.name), vm.DP);
+        EXPECT_EQ(entry_of(c.name), vm().DP);
     else
         EXPECT_EQ(entry_of(c.name), expected);
 }
@@ -108,14 +108,14 @@ TEST_F(IndexTest, NamesOfAnyLengthUpTo125Characters) {
 
 TEST_F(IndexTest, ColdStartsANewChain) {
     interpret(": abc 3 ;");
-    auto refill = vm.FREAD_WA;   // cold sets the refill of the keyboard
+    auto refill = vm().FREAD_WA;   // cold sets the refill of the keyboard
     cold();
-    vm.FREAD_WA = refill;
+    vm().FREAD_WA = refill;
     take_output();
     EXPECT_EQ(entry_of("abc"), 0u);
     expect_index_agrees();
     interpret(": abc 4 ;");
-    EXPECT_EQ(entry_of("abc"), vm.DP);
+    EXPECT_EQ(entry_of("abc"), vm().DP);
 }
 
 TEST_F(IndexTest, ANameRecordInAFixedBufferIsLookedUpByWalking) {
@@ -135,7 +135,7 @@ TEST_F(IndexTest, RandomWritesIntoTheDictionaryNeverMisleadIt) {
     // chain (a loop would make each walk a million steps long).
     interpret(": a ; : b ; : c ; : x ; : ab ; : abc ; : xbc ; : zz ; : a ;");
     std::vector<Addr> chain;
-    for (Addr e = vm.DP; ld(e + LFA) != 0; e = Addr(ld(e + LFA))) chain.push_back(e);
+    for (Addr e = vm().DP; ld(e + LFA) != 0; e = Addr(ld(e + LFA))) chain.push_back(e);
     std::mt19937 rng(11);
     auto pick = [&](size_t n) { return size_t(rng() % n); };
     for (int step = 0; step < 400; ++step) {

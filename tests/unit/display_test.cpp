@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/codes.h"
-#include "core/engine.h"
+#include "core/start.h"
 #include "core/machine.h"
 #include "platform/console.h"
 #include "platform/screen.h"
@@ -89,7 +89,7 @@ TEST_P(Wrap, BreaksLikeTheWrappingWriter) {
     EXPECT_EQ(row(int(c.rows.size()) + 1), "");
     EXPECT_EQ(screen().x, c.x);
     EXPECT_EQ(screen().y, c.y);
-    EXPECT_EQ(vm.SP, 0);
+    EXPECT_EQ(vm().SP, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Wrap, ::testing::ValuesIn(wrap_cases),
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Wrap, ::testing::ValuesIn(wrap_cases),
 // move after the last one as after every other.
 TEST_P(Wrap, HighlightingBreaksAtTheSamePlaces) {
     const WrapCase& c = GetParam();
-    std::strcpy(search_string, "zz");
+    std::strcpy(search_string(), "zz");
     st(vect_addr(display_vect), C_highlight_display);
     lay_out(c.text, c.right, c.left);
     for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(row(int(i) + 1), c.rows[i]) << "row " << i + 1;
@@ -159,7 +159,7 @@ protected:
         return s;
     }
     void highlight(const char* pattern, const std::string& text, int right = 80) {
-        std::strcpy(search_string, pattern);
+        std::strcpy(search_string(), pattern);
         st(vect_addr(display_vect), C_highlight_display);
         lay_out(text, right, 1);
     }
@@ -263,13 +263,13 @@ TEST_F(Layout, GotoxyAndNextLineKeepTheirLimits) {
         interpret("3 3 gotoxy " + std::string(c.input));
         EXPECT_EQ(screen().x, c.x) << c.input;
         EXPECT_EQ(screen().y, c.y) << c.input;
-        EXPECT_EQ(vm.SP, 0) << c.input;
+        EXPECT_EQ(vm().SP, 0) << c.input;
     }
 }
 
 TEST_F(Layout, BoldOnWritesInHighIntensity) {
     interpret("cls bold_on 1 2 3 bold_off");
-    EXPECT_EQ(vm.SP, 3) << "bold_on and bold_off leave the stack alone";
+    EXPECT_EQ(vm().SP, 3) << "bold_on and bold_off leave the stack alone";
     arena_put_cstr(TEXT, "ab", 3);
     interpret("bold_on " + std::to_string(TEXT) + " 2 type bold_off " + std::to_string(TEXT) +
               " 1 type");
@@ -281,7 +281,7 @@ TEST_F(Layout, VerbatimWithoutADocumentOnlySaysSo) {
     interpret("pad verbatim 5");
     out_putc('|');   // brings out the line end the plain rendering holds back
     EXPECT_EQ(take_output(), "No document is open\n|");
-    EXPECT_EQ(vm.SP, 1);
+    EXPECT_EQ(vm().SP, 1);
 }
 
 }  // namespace

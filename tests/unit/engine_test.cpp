@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/engine.h"
+#include "core/start.h"
 #include "core/input.h"
 #include "core/outer.h"
 #include "core/parser.h"
@@ -45,7 +45,7 @@ protected:
     // reset has closed the files, the files it wrote.
     std::string session(std::string* written) {
         engine_reset();
-        std::snprintf(autoload, AUTOLOAD_SIZE, "%s", dir.at("app.app").c_str());
+        std::snprintf(autoload(), AUTOLOAD_SIZE, "%s", dir.at("app.app").c_str());
         take_output();
         oi_init();
         std::string out = take_output();

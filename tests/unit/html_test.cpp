@@ -172,18 +172,18 @@ class MarkupRead : public MachineTest {
 protected:
     TempDir dir;
     void TearDown() override {
-        if (V.fd_in) stream_close(V.fd_in);
-        V.fd_in = nullptr;
-        V.html = false;
+        if (V().fd_in) stream_close(V().fd_in);
+        V().fd_in = nullptr;
+        V().html = false;
     }
     // Opens page through the front end, the field at kb_buff, the line used up.
     void open_page(const std::string& page) {
         dir.write("page.html", page);
-        V.fd_in = html_front_end(dir.at("page.html").c_str());
-        ASSERT_NE(V.fd_in, nullptr);
-        V.html = true;
+        V().fd_in = html_front_end(dir.at("page.html").c_str());
+        ASSERT_NE(V().fd_in, nullptr);
+        V().html = true;
         st(da::THIS_FIELD, int32_t(da::KB_BUFF));
-        vm.tib_len = 0;
+        vm().tib_len = 0;
         st(da::IN, 0);
     }
     // The text in the buffer of a string entry (read without the
@@ -201,8 +201,8 @@ TEST_F(MarkupRead, EmptyAndPresentValuesArriveAsWrittenEvenInLongTags) {
               "&quot;" + std::string(90, 'w') + "\" href=\"#f\">y</a>");
     interpret("a.href 3 32 fill  input.value 3 32 fill");
     std::vector<std::string> tokens;
-    while (next_token() && std::string(V.token_buf) != "</html>") {
-        tokens.push_back(V.token_buf);
+    while (next_token() && std::string(V().token_buf) != "</html>") {
+        tokens.push_back(V().token_buf);
         if (tokens.back() == "<a>" && tokens.size() < 5) {
             EXPECT_EQ(value("a.href"), "");
             EXPECT_EQ(value("a.title"), "T");
@@ -224,7 +224,7 @@ TEST_F(MarkupRead, ReferencesOnLongLinesRunTheirWords) {
     std::string line;
     for (int i = 0; i < 200; ++i) line += "a<1&";
     open_page("<pre>" + line + "</pre>");
-    while (next_token() && std::string(V.token_buf) != "</pre>") exec_cmd(V.token_buf);
+    while (next_token() && std::string(V().token_buf) != "</pre>") exec_cmd(V().token_buf);
     std::string got = value("text");
     got.erase(std::remove(got.begin(), got.end(), '\n'), got.end());
     EXPECT_EQ(got, line);

@@ -36,9 +36,9 @@ Outcome run_fresh(const std::vector<std::string>& lines, InnerMode mode) {
     inner_set_mode(mode);
     for (const std::string& line : lines) interpret(line);
     inner_set_mode(InnerMode::decoded);
-    Outcome o{take_output(), stack(), {}, vm.ABORT_FLAG, vm.nest, vm.unwind};
-    for (int32_t i = 0; i < vm.RS; ++i) o.rstack.push_back(ld(rs_slot(i)));
-    vm.unwind = 0;
+    Outcome o{take_output(), stack(), {}, vm().ABORT_FLAG, vm().nest, vm().unwind};
+    for (int32_t i = 0; i < vm().RS; ++i) o.rstack.push_back(ld(rs_slot(i)));
+    vm().unwind = 0;
     return o;
 }
 
@@ -179,7 +179,7 @@ std::string word_text(QuickOp op) {
 #undef CODE_OF
     default: return "?";
     }
-    for (Addr e = vm.DP; e && ld(e + LFA); e = Addr(ld(e + LFA))) {
+    for (Addr e = vm().DP; e && ld(e + LFA); e = Addr(ld(e + LFA))) {
         char name[64];
         if (uint32_t(ld(e + CFA)) == code) return entry_name(e, name, sizeof name);
     }
@@ -275,19 +275,19 @@ class InnerTest : public MachineTest {};
 
 TEST_F(InnerTest, NestedCallsLeaveIpAndTheNestingCountAsTheyFoundThem) {
     interpret(": c 1 ; : b c c ; : a b b ;");
-    vm.IP = 1234;
+    vm().IP = 1234;
     interpret("a");
     EXPECT_EQ(stack(), (Cells{1, 1, 1, 1}));
-    EXPECT_EQ(vm.IP, 1234u);
-    EXPECT_EQ(vm.nest, 0);
+    EXPECT_EQ(vm().IP, 1234u);
+    EXPECT_EQ(vm().nest, 0);
     interpret(": r dup if 1- r then ; 1999 r");
-    EXPECT_EQ(vm.nest, 0);
-    EXPECT_EQ(vm.unwind, UNWIND_NONE) << "2000 levels are allowed";
+    EXPECT_EQ(vm().nest, 0);
+    EXPECT_EQ(vm().unwind, UNWIND_NONE) << "2000 levels are allowed";
     interpret(": d 1 d ; d");
-    EXPECT_EQ(vm.unwind, UNWIND_DEPTH);
-    EXPECT_EQ(vm.nest, 0) << "every level unwound";
-    EXPECT_EQ(vm.IP, 1234u);
-    vm.unwind = 0;
+    EXPECT_EQ(vm().unwind, UNWIND_DEPTH);
+    EXPECT_EQ(vm().nest, 0) << "every level unwound";
+    EXPECT_EQ(vm().IP, 1234u);
+    vm().unwind = 0;
 }
 
 TEST_F(InnerTest, ListCellsAndCodeFieldsAreReadEachTimeTheyRun) {

@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string tib_line() { return std::string(reinterpret_cast<char*>(ptr(da::TIB)), size_t(vm.tib_len)); }
+std::string tib_line() { return std::string(reinterpret_cast<char*>(ptr(da::TIB)), size_t(vm().tib_len)); }
 
 using Lines = std::vector<std::string>;
 
@@ -49,7 +49,7 @@ TEST_F(SourceTest, ReadsNonEmptyLinesWithoutLineEnds) {
     dir.write("a.app", "one\n\n\ntwo  \r\n\tthree\nlast");
     ASSERT_TRUE(open_source(dir.at("a.app").c_str()));
     EXPECT_EQ(read_all(), (Lines{"one", "two  ", "    three", "last"}));
-    EXPECT_EQ(sources.file_eof, 0) << "only closing the file sets file_eof";
+    EXPECT_EQ(sources().file_eof, 0) << "only closing the file sets file_eof";
 }
 
 TEST_F(SourceTest, AByte26EndsATextFile) {
@@ -83,12 +83,12 @@ TEST_F(SourceTest, TabsThatDoNotFitAreCutWithOneMessagePerLostCharacter) {
 TEST_F(SourceTest, MissingFileLeavesTheSourcesAsTheyWere) {
     dir.write("a.app", "a\n");
     ASSERT_TRUE(open_source(dir.at("a.app").c_str()));
-    auto reader = vm.READ_WA;
+    auto reader = vm().READ_WA;
     EXPECT_FALSE(open_source(dir.at("nosuch.app").c_str()));
     EXPECT_EQ(said(), "File open error: " + dir.at("nosuch.app"));
-    EXPECT_EQ(sources.INPUT_SOURCE, 1);
-    EXPECT_EQ(sources.this_file, 0);
-    EXPECT_EQ(vm.READ_WA, reader);
+    EXPECT_EQ(sources().INPUT_SOURCE, 1);
+    EXPECT_EQ(sources().this_file, 0);
+    EXPECT_EQ(vm().READ_WA, reader);
 }
 
 TEST_F(SourceTest, SecondOpenAbortsButIsReadAndAThirdIsRefused) {
@@ -99,21 +99,21 @@ TEST_F(SourceTest, SecondOpenAbortsButIsReadAndAThirdIsRefused) {
     set_source_reader(read_binary);   // slot 0 keeps its own reader
     ASSERT_TRUE(open_source(dir.at("b.app").c_str()));
     EXPECT_EQ(said(), "Too many files open\nAborted");
-    EXPECT_EQ(vm.ABORT, 1);
-    vm.ABORT = 0;
+    EXPECT_EQ(vm().ABORT, 1);
+    vm().ABORT = 0;
     EXPECT_FALSE(open_source(dir.at("c.app").c_str()));
     EXPECT_EQ(said(), "Too many files open\nAborted");
-    EXPECT_EQ(sources.INPUT_SOURCE, 2);
-    EXPECT_EQ(vm.READ_WA, read_include);
-    ASSERT_TRUE(vm.READ_WA());
+    EXPECT_EQ(sources().INPUT_SOURCE, 2);
+    EXPECT_EQ(vm().READ_WA, read_include);
+    ASSERT_TRUE(vm().READ_WA());
     EXPECT_EQ(tib_line(), "b1");
-    EXPECT_FALSE(vm.READ_WA());
+    EXPECT_FALSE(vm().READ_WA());
     close_include();
-    EXPECT_EQ(sources.INPUT_SOURCE, 1);
-    EXPECT_EQ(vm.READ_WA, read_binary) << "the file below gets its own reader back";
-    EXPECT_EQ(sources.file_eof, 1);
+    EXPECT_EQ(sources().INPUT_SOURCE, 1);
+    EXPECT_EQ(vm().READ_WA, read_binary) << "the file below gets its own reader back";
+    EXPECT_EQ(sources().file_eof, 1);
     close_include();
-    EXPECT_EQ(vm.READ_WA, read_stdin);
+    EXPECT_EQ(vm().READ_WA, read_stdin);
 }
 
 TEST_F(SourceTest, UpperCaseNamesFindLowerCaseFiles) {
@@ -164,11 +164,11 @@ protected:
         return at;
     }
     Cells run(Cells args, void (*word)()) {
-        vm.SP = 0;
+        vm().SP = 0;
         for (int32_t a : args) pushsp(a);
         word();
         Cells out = stack();
-        vm.SP = 0;
+        vm().SP = 0;
         return out;
     }
 };
@@ -370,7 +370,7 @@ protected:
     Lines seal_text(const std::string& script) {
         dir.write("s.app", script);
         seal_file("s.app");
-        EXPECT_EQ(sources.INPUT_SOURCE, 0) << "the script is closed at its end";
+        EXPECT_EQ(sources().INPUT_SOURCE, 0) << "the script is closed at its end";
         return unsealed("s.bin");
     }
 };
@@ -441,8 +441,8 @@ TEST_F(SealTest, SealsInsideAnOpenSourceAfterTheAbort) {
     seal_file("s.app");
     EXPECT_EQ(said(), "Too many files open\nAborted");
     EXPECT_EQ(unsealed("s.bin"), (Lines{"x "}));
-    EXPECT_EQ(sources.INPUT_SOURCE, 1);
-    ASSERT_TRUE(vm.READ_WA());
+    EXPECT_EQ(sources().INPUT_SOURCE, 1);
+    ASSERT_TRUE(vm().READ_WA());
     EXPECT_EQ(tib_line(), "after") << "the source below goes on with its next line";
 }
 
@@ -455,19 +455,19 @@ TEST_F(SealTest, RefusalsLeaveNoSealedFileAndCloseTheScript) {
     seal_file("ctl.app");
     EXPECT_EQ(said(), "Cannot seal a control character in " + dir.at("ctl.app"));
     EXPECT_FALSE(dir.exists("ctl.bin"));
-    EXPECT_EQ(sources.INPUT_SOURCE, 0);
+    EXPECT_EQ(sources().INPUT_SOURCE, 0);
 
     dir.write("blocked.app", "1\n");
     ASSERT_EQ(mkdir(dir.at("blocked.bin").c_str(), 0755), 0);
     seal_file("blocked.app");
     EXPECT_EQ(said(), "File create error: " + dir.at("blocked.bin"));
-    EXPECT_EQ(sources.INPUT_SOURCE, 0);
+    EXPECT_EQ(sources().INPUT_SOURCE, 0);
 
     dir.write("self.bin", "precious\n");
     seal_file("self.bin");
     EXPECT_EQ(said(), "Cannot seal " + dir.at("self.bin") + " onto itself");
     EXPECT_EQ(dir.read("self.bin"), "precious\n");
-    EXPECT_EQ(sources.INPUT_SOURCE, 0);
+    EXPECT_EQ(sources().INPUT_SOURCE, 0);
 }
 
 TEST_F(SealTest, SealedReaderReadsTheItemsBack) {
@@ -475,7 +475,7 @@ TEST_F(SealTest, SealedReaderReadsTheItemsBack) {
     ASSERT_TRUE(open_source(dir.at("s.bin").c_str()));
     set_source_reader(read_binary);
     Lines lines;
-    while (vm.READ_WA()) lines.push_back(tib_line());
+    while (vm().READ_WA()) lines.push_back(tib_line());
     EXPECT_EQ(lines, (Lines{"1 2", ".\"  a  b\"", std::string(75, 'q')}));
 }
 

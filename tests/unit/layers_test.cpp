@@ -33,17 +33,18 @@ const std::map<std::string, std::set<std::string>> allowed = {
 // Core's modules (a header and its .cpp), lowest first: a module includes
 // only modules of a lower layer.
 const std::map<std::string, int> core_layers = {
-    {"codes", 0},    {"where", 0},    {"barrier", 0}, {"slots", 0},
-    {"machine", 1},
-    {"dict_index", 2}, {"quick", 2},  {"routines", 2}, {"parser", 2}, {"hot", 2},
-    {"registry", 3}, {"inner", 3},
-    {"app_words", 4},
-    {"dict", 5},
-    {"input", 6},
-    {"user", 7},
-    {"outer", 8},
-    {"engine", 9},
-    {"bind", 10},
+    {"parts", 0},    {"codes", 0},    {"barrier", 0},
+    {"where", 1},    {"slots", 1},    {"engine", 1},
+    {"machine", 2},
+    {"dict_index", 3}, {"quick", 3},  {"routines", 3}, {"parser", 3}, {"hot", 3},
+    {"registry", 4}, {"inner", 4},
+    {"app_words", 5},
+    {"dict", 6},
+    {"input", 7},
+    {"user", 8},
+    {"outer", 9},
+    {"start", 10},
+    {"bind", 11},
 };
 
 // The module a path names ("core/dict.h", "dict.cpp" -> "dict").

@@ -34,7 +34,7 @@ TEST_F(WordTest, AWordAtTheEndOfTheLineIsComplete) {
     parse_word(' ');
     EXPECT_EQ(pad_word(), "dup");
     EXPECT_EQ(ld(da::IN), 4);
-    EXPECT_EQ(vm.tib_len, 3);
+    EXPECT_EQ(vm().tib_len, 3);
 }
 
 TEST_F(WordTest, OtherDelimitersKeepInnerBlanks) {
@@ -60,7 +60,7 @@ TEST_F(WordTest, LongWordsAreCutToWhatPadHolds) {
 TEST_F(WordTest, UsedUpLineAsksForARefill) {
     set_line("   ");
     EXPECT_EQ(parse_word(' '), 0u) << "the test refill has no more lines and raises QUIT";
-    vm.QUIT = 0;
+    vm().QUIT = 0;
     set_line("a");
     st(da::IN, -5);   // a script moved the parser outside the line
     EXPECT_EQ(parse_word(' '), 0u);
@@ -105,7 +105,7 @@ TEST_P(NumberTest, Converts) {
     }
     std::string out = take_output();
     if (!c.ok) {
-        EXPECT_EQ(vm.ABORT, 1);
+        EXPECT_EQ(vm().ABORT, 1);
         EXPECT_NE(out.find(c.base == 10 ? "? \n" : "Digit out of range.\n"), std::string::npos) << out;
     }
 }
@@ -155,19 +155,19 @@ TEST_F(DictTest, MinusFindPushesEntryAndFlagOrAddressAndZero) {
 }
 
 TEST_F(DictTest, CreateLinksANewEntryAndReportsRedefinitions) {
-    Addr before = vm.DP;
+    Addr before = vm().DP;
     uint32_t free_before = heap_free_bytes();
     set_line("depth");
     parse_word(' ');
     Create();
     EXPECT_EQ(take_output(), "depth: Word redefined...") << "the line end shows with the next text";
-    EXPECT_EQ(Addr(ld(vm.DP + LFA)), before);
-    EXPECT_EQ(ld(vm.DP + CFA), int32_t(C_do_variable));
-    EXPECT_EQ(nf_smudge(entry_nfa(vm.DP)), -1);
+    EXPECT_EQ(Addr(ld(vm().DP + LFA)), before);
+    EXPECT_EQ(ld(vm().DP + CFA), int32_t(C_do_variable));
+    EXPECT_EQ(nf_smudge(entry_nfa(vm().DP)), -1);
     int16_t flag;
-    EXPECT_EQ(find_entry("depth", 5, &flag), vm.DP) << "a smudge of -1 is still found";
-    forget_word(vm.DP);
-    EXPECT_EQ(vm.DP, before);
+    EXPECT_EQ(find_entry("depth", 5, &flag), vm().DP) << "a smudge of -1 is still found";
+    forget_word(vm().DP);
+    EXPECT_EQ(vm().DP, before);
     EXPECT_EQ(heap_free_bytes(), free_before) << "forget gives every block back";
 }
 

@@ -68,7 +68,7 @@ TEST(CodeFault, NamesAGapAndACodeWithTwoRoutines) {
 TEST_F(Registration, WordsAreRegisteredInTheFixedOrder) {
     std::vector<std::string> names;   // newest first
     char name[128];
-    for (Addr e = vm.DP; ld(e + LFA) != 0; e = Addr(ld(e + LFA)))
+    for (Addr e = vm().DP; ld(e + LFA) != 0; e = Addr(ld(e + LFA)))
         names.push_back(entry_name(e, name, sizeof name));
     std::reverse(names.begin(), names.end());
     EXPECT_EQ(names, split(kRegistrationOrder));
@@ -81,7 +81,7 @@ TEST_F(Registration, ExactlyTheRowsFromLessBuildsToPlusLoopAreImmediate) {
     auto last = std::find(order.begin(), order.end(), "+loop");
     std::set<std::string> immediate(first, last + 1);
     char name[128];
-    for (Addr e = vm.DP; ld(e + LFA) != 0; e = Addr(ld(e + LFA))) {
+    for (Addr e = vm().DP; ld(e + LFA) != 0; e = Addr(ld(e + LFA))) {
         entry_name(e, name, sizeof name);
         EXPECT_EQ(nf_immediate(entry_nfa(e)) != 0, immediate.count(name) == 1) << name;
     }

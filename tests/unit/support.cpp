@@ -12,6 +12,7 @@
 
 #include "core/dict.h"
 #include "core/engine.h"
+#include "core/start.h"
 #include "core/input.h"
 #include "core/outer.h"
 #include "core/parser.h"
@@ -20,8 +21,17 @@
 #include "subsystems.h"
 
 namespace {
+// Tests that reach the arena or the heap without booting a machine run in
+// an engine of their own, made before the first test.
+class AnEngine : public ::testing::Environment {
+    void SetUp() override {
+        if (!current_engine) engine_enter(engine_new());
+    }
+};
+[[maybe_unused]] ::testing::Environment* const an_engine = ::testing::AddGlobalTestEnvironment(new AnEngine);
+
 // No further lines: the refill ends parsing by raising QUIT.
-void no_more_input() { vm.QUIT = 1; }
+void no_more_input() { vm().QUIT = 1; }
 
 // The program's own ends (the end of a document, "Too many marks!") exit
 // with status 0; inside a running test that must not read as a pass.
@@ -40,7 +50,7 @@ void boot_machine() {
     console_capture_start();
     engine_reset();
     cold();
-    vm.FREAD_WA = no_more_input;
+    vm().FREAD_WA = no_more_input;
     take_output();
 }
 
@@ -48,25 +58,25 @@ std::string take_output() { return console_capture_take(); }
 
 void set_line(const std::string& line) {
     arena_put_cstr(da::TIB, line.c_str(), da::TIB_SIZE);
-    vm.tib_len = int32_t(line.size());
+    vm().tib_len = int32_t(line.size());
     st(da::IN, 0);
-    vm.QUIT = 0;
+    vm().QUIT = 0;
 }
 
 void interpret(const std::string& text) {
     set_line(text);
-    vm.outer_level = 1;
-    while (!vm.ABORT) {
+    vm().outer_level = 1;
+    while (!vm().ABORT) {
         if (!parse_word(' ')) break;
         interpret_word();
     }
-    vm.outer_level = 0;
-    vm.QUIT = 0;
+    vm().outer_level = 0;
+    vm().QUIT = 0;
 }
 
 Cells stack() {
     Cells s;
-    for (int32_t i = 0; i < vm.SP; ++i) s.push_back(ld(ps_slot(i)));
+    for (int32_t i = 0; i < vm().SP; ++i) s.push_back(ld(ps_slot(i)));
     return s;
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/dict_index.h"
-#include "core/engine.h"
+#include "core/start.h"
 #include "core/machine.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -20,18 +20,18 @@ class Tokens : public MachineTest {
 protected:
     TempDir dir;
     void TearDown() override {
-        if (V.fd_in) stream_close(V.fd_in);
-        V.fd_in = nullptr;
+        if (V().fd_in) stream_close(V().fd_in);
+        V().fd_in = nullptr;
     }
     // Opens doc as the document, the field at kb_buff, the line used up.
     void open_doc(const std::string& doc) {
         dir.write("doc.sgm", doc);
-        V.fd_in = stream_open(dir.at("doc.sgm").c_str(), "r");
+        V().fd_in = stream_open(dir.at("doc.sgm").c_str(), "r");
         st(da::THIS_FIELD, int32_t(da::KB_BUFF));
-        vm.tib_len = 0;
+        vm().tib_len = 0;
         st(da::IN, 0);
     }
-    std::string tib_line() { return std::string(reinterpret_cast<char*>(ptr(da::TIB)), size_t(vm.tib_len)); }
+    std::string tib_line() { return std::string(reinterpret_cast<char*>(ptr(da::TIB)), size_t(vm().tib_len)); }
 };
 
 TEST_F(Tokens, ReportsEachTagAndIsBackInTextAfterIt) {
@@ -39,14 +39,14 @@ TEST_F(Tokens, ReportsEachTagAndIsBackInTextAfterIt) {
     std::vector<std::string> tokens;
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(next_token());
-        tokens.push_back(V.token_buf);
-        EXPECT_EQ(V.state, TS_TEXT);
+        tokens.push_back(V().token_buf);
+        EXPECT_EQ(V().state, TS_TEXT);
     }
     EXPECT_EQ(tokens, (std::vector<std::string>{"<a>", "</a>", "<img>", "<b>", "<END>"}));
     // Each text closed at its tag, behind the last one: "", "x", "", "", "y&zz;".
     EXPECT_STREQ(reinterpret_cast<char*>(ptr(da::KB_BUFF + 2)), "x\n");
     EXPECT_STREQ(reinterpret_cast<char*>(ptr(da::KB_BUFF + 9)), "y&zz;\n");
-    EXPECT_STREQ(V.attrib_value, "2") << "the last value read stays";
+    EXPECT_STREQ(V().attrib_value, "2") << "the last value read stays";
 }
 
 TEST_F(Tokens, LinesArriveInPiecesOf255WithTabsExpanded) {
@@ -111,19 +111,19 @@ TEST_F(Tokens, TheEngineResetClosesTheDocumentAndStartsTheViewerAfresh) {
     open_doc("<img src=\"v\"><p>text\n");
     ASSERT_TRUE(next_token());
     ASSERT_TRUE(next_token());
-    V.state = TS_ATTRIB;   // as an interrupt inside a tag leaves it
-    V.last_mark = 7;
-    V.direction = 0;
-    std::strcpy(V.old_string, "old");
-    std::strcpy(search_string, "old");
+    V().state = TS_ATTRIB;   // as an interrupt inside a tag leaves it
+    V().last_mark = 7;
+    V().direction = 0;
+    std::strcpy(V().old_string, "old");
+    std::strcpy(search_string(), "old");
     engine_reset();
-    EXPECT_EQ(V.fd_in, nullptr);
-    EXPECT_EQ(V.state, TS_TEXT);
-    EXPECT_STREQ(V.attrib_value, "");
-    EXPECT_EQ(V.last_mark, 0);
-    EXPECT_EQ(V.direction, 1);
-    EXPECT_STREQ(V.old_string, "");
-    EXPECT_STREQ(search_string, "");
+    EXPECT_EQ(V().fd_in, nullptr);
+    EXPECT_EQ(V().state, TS_TEXT);
+    EXPECT_STREQ(V().attrib_value, "");
+    EXPECT_EQ(V().last_mark, 0);
+    EXPECT_EQ(V().direction, 1);
+    EXPECT_STREQ(V().old_string, "");
+    EXPECT_STREQ(search_string(), "");
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ namespace {
 // Interprets a line on an empty stack, then shows the stack with ".s".
 // A mark written last brings out line ends the plain rendering holds back.
 std::string stack_after(const std::string& text) {
-    vm.SP = 0;
-    vm.ABORT = 0;
+    vm().SP = 0;
+    vm().ABORT = 0;
     take_output();
     interpret(text + " .s");
     out_putc('|');
@@ -104,10 +104,10 @@ const Case zero_divisors[] = {
 INSTANTIATE_TEST_SUITE_P(ZeroDivisor, Words, ::testing::ValuesIn(zero_divisors), ByInput());
 
 TEST_F(WordsTest, ADivisionByZeroRaisesAbortFlagWithoutAborting) {
-    vm.ABORT_FLAG = 0;
+    vm().ABORT_FLAG = 0;
     stack_after("5 0 /");
-    EXPECT_EQ(vm.ABORT_FLAG, 1);
-    EXPECT_EQ(vm.ABORT, 0);
+    EXPECT_EQ(vm().ABORT_FLAG, 1);
+    EXPECT_EQ(vm().ABORT, 0);
 }
 
 // ---- stack words -------------------------------------------------------------------------
@@ -140,16 +140,16 @@ TEST_F(WordsTest, RollLeavesTheReturnStackAlone) {
     pushrs(42);
     EXPECT_EQ(stack_after("1 2 3 4 5 4 roll"), "1 5 4 3 2 ");
     EXPECT_EQ(stack_after("1 2 3 40 roll"), "P Stack underflow.\n3 2 1 ");
-    ASSERT_EQ(vm.RS, 1);
+    ASSERT_EQ(vm().RS, 1);
     EXPECT_EQ(poprs(), 42);
 }
 
 TEST_F(WordsTest, RollReachesTheBottomOfAFullStack) {
     std::string cells;
     for (int i = 0; i < 63; ++i) cells += std::to_string(i) + " ";
-    vm.SP = 0;
+    vm().SP = 0;
     interpret(cells + "62 roll");
-    ASSERT_EQ(vm.SP, 63);
+    ASSERT_EQ(vm().SP, 63);
     EXPECT_EQ(ps_peek(0), 0);
     EXPECT_EQ(ps_peek(1), 62);
     EXPECT_EQ(ps_peek(62), 1);
@@ -189,13 +189,13 @@ const char* const outside_the_arena[] = {
 };
 
 TEST_F(WordsTest, AddressesOutsideTheArenaAreRefused) {
-    std::memset(arena + ARENA_SIZE, 0x5A, ARENA_PAD);
+    std::memset(arena_base() + ARENA_SIZE, 0x5A, ARENA_PAD);
     for (const char* phrase : outside_the_arena) {
         EXPECT_EQ(stack_after(phrase), kOutOfRange)
             << phrase;
-        EXPECT_EQ(vm.ABORT, 1) << phrase;
+        EXPECT_EQ(vm().ABORT, 1) << phrase;
     }
-    for (uint32_t i = 0; i < ARENA_PAD; ++i) ASSERT_EQ(arena[ARENA_SIZE + i], 0x5A);
+    for (uint32_t i = 0; i < ARENA_PAD; ++i) ASSERT_EQ(arena_base()[ARENA_SIZE + i], 0x5A);
     EXPECT_EQ(ld(0), 0);
 }
 
@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(Strings, StringWords, ::testing::ValuesIn(string_cases)
 // outside the arena, are refused by every word that would scan or write them.
 TEST_F(WordsTest, StringScansStayInsideTheArena) {
     std::memset(ptr(ARENA_SIZE - 10), 'x', 10);
-    std::memset(arena + ARENA_SIZE, 'y', ARENA_PAD);
+    std::memset(arena_base() + ARENA_SIZE, 'y', ARENA_PAD);
     arena_put_cstr(A, "hello world", 32);
     const char* phrases[] = {
         "16777206 strlen", "16777206 >counted", "16777206 atol", "100000 16777206 strcmp",
@@ -350,7 +350,7 @@ TEST_F(WordsTest, StringScansStayInsideTheArena) {
     for (const char* phrase : phrases)
         {
         EXPECT_EQ(stack_after(phrase), kOutOfRange) << phrase;
-        EXPECT_EQ(vm.ABORT, 1) << phrase;
+        EXPECT_EQ(vm().ABORT, 1) << phrase;
     }
     EXPECT_EQ(std::string(reinterpret_cast<char*>(ptr(ARENA_SIZE - 10)), 10), "xxxxxxxxxx");
     // A bounded comparison needs no terminator within its count.
