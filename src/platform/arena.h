@@ -56,7 +56,7 @@ struct Heap {
 
 struct Console;
 struct Keyboard;
-struct Host;
+class Host;
 
 /** Room for the records of the modules above the platform (core/parts.h). */
 constexpr unsigned ENGINE_PARTS = 24;
