@@ -21,10 +21,9 @@ Release first. Steps:
 """
 import argparse
 import fcntl
-import importlib.machinery
-import importlib.util
 import json
 import os
+import runpy
 import select
 import shutil
 import signal
@@ -34,6 +33,7 @@ import subprocess
 import sys
 import termios
 import time
+import types
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BENCH = os.path.join(ROOT, "bench")
@@ -272,12 +272,8 @@ def versions():
 
 def load_corpus():
     """bench/corpus as a module (it is a script without a .py name)."""
-    path = os.path.join(BENCH, "corpus")
-    loader = importlib.machinery.SourceFileLoader("corpus", path)
-    spec = importlib.util.spec_from_loader("corpus", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
-    return module
+    return types.SimpleNamespace(**runpy.run_path(os.path.join(BENCH, "corpus"),
+                                                  run_name="corpus"))
 
 
 def corpus_times(rundir, runs):

@@ -215,16 +215,8 @@ vw_Result run(vw_Engine* e, const char* text, Start start) {
     e->finished = false;
     e->running = true;
     Entered in(e);
-    // A source file an interrupted call left open is closed; an interrupt
-    // that came after the last call is no longer wanted.
-    while (slots.close_source && slots.close_source()) {
-    }
-    vm().READ_WA = read_text;
-    vm().FREAD_WA = read_next_line;
-    vm().nest = vm().outer_level = 0;
-    vm().unwind = UNWIND_NONE;
-    vm().QUIT = vm().ABORT = 0;
-    vm().IP = 0;
+    // An interrupt that came after the last call is no longer wanted.
+    outer_restart(read_text);
     interrupt_pending = 0;
     kbd_input_resumed();
     e->interrupted = 0;

@@ -54,6 +54,17 @@ bool take_unwind() {
 
 }  // namespace
 
+void outer_restart(int (*reader)()) {
+    while (slots.close_source && slots.close_source()) {
+    }
+    vm().READ_WA = reader;
+    vm().FREAD_WA = read_next_line;
+    vm().nest = vm().outer_level = 0;
+    vm().unwind = UNWIND_NONE;
+    vm().QUIT = vm().ABORT = 0;
+    vm().IP = 0;
+}
+
 void interpret_word() {
     if (Addr e = find_parsed()) {
         vm().WA = e;

@@ -55,6 +55,12 @@ void startup();
 void cold();
 /** Warm start: empties the input line and both stacks, leaves compile state. */
 void warm();
+/**
+ * Makes the machine ready for a new outer interpreter between a host's calls:
+ * closes every open source (one an interrupted call left open), reads from
+ * reader, and clears nesting, a pending unwind, QUIT, ABORT and IP.
+ */
+void outer_restart(int (*reader)());
 /** The outer interpreter loop, the word "<outer>" ( -- ): interprets the input until bye. */
 void outer();
 /** Runs the word just parsed into pad, or converts it to a number and pushes it. */

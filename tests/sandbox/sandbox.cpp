@@ -145,14 +145,7 @@ Result run(const std::string& app, const std::string& document, const std::strin
 Result resume(const std::string& input) {
     heap_fail_at(0);
     kbd_reset();
-    while (slots.close_source && slots.close_source()) {
-    }
-    vm().READ_WA = read_stdin;
-    vm().FREAD_WA = read_next_line;
-    vm().nest = vm().outer_level = 0;
-    vm().unwind = UNWIND_NONE;
-    vm().QUIT = vm().ABORT = 0;
-    vm().IP = 0;
+    outer_restart(read_stdin);
     return drive(input, [] { outer(); });
 }
 
