@@ -93,6 +93,12 @@ int32_t read_key() {
 }
 
 void tabs_to_blanks(Addr line, uint32_t cap) {
+    // Most lines hold no tab: a line that ends within cap without one stays as it is.
+    if (cap > 0 && line + cap <= ARENA_SIZE) {
+        const char* text = reinterpret_cast<const char*>(ptr(line));
+        const void* end = std::memchr(text, 0, cap);
+        if (end && !std::memchr(text, '\t', size_t(static_cast<const char*>(end) - text))) return;
+    }
     char out[1024];
     uint32_t o = 0, limit = cap - 1;
     for (Addr p = line; ldb(p) != 0 && p < line + cap; ++p) {
