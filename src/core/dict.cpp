@@ -119,10 +119,8 @@ Addr find_app_entry(const char* name, int len) {
 }
 
 int16_t prim_find() {
-    char name[128];
-    int len = counted_text(da::PAD, name);
     int16_t flag;
-    Addr e = find_entry(name, len, &flag);
+    Addr e = find_parsed(&flag);
     vm().WA = e ? e : vm().DP0;
     return flag;
 }
@@ -193,10 +191,11 @@ void minus_find() {
 }
 
 Addr find_parsed(int16_t* flag) {
-    char name[128];
-    int len = counted_text(da::PAD, name);
+    // The name is looked up where it lies: pad holds at most 127 characters after its count.
+    int len = int8_t(ldb(da::PAD));
+    if (len < 0) len = 0;
     int16_t f;
-    return find_entry(name, len, flag ? flag : &f);
+    return find_entry(reinterpret_cast<const char*>(ptr(da::PAD + 1)), len, flag ? flag : &f);
 }
 
 void tick() {

@@ -33,9 +33,17 @@ const bool registered = add_part<Index>(PART_INDEX);
 
 Index& index() { return part<Index>(PART_INDEX); }
 
+// FNV-1a over four bytes at a time, then the last bytes one by one: reads
+// only the name's own bytes (a name may be a C string of the program).
 uint32_t name_hash(const uint8_t* p, int len) {
     uint32_t h = 2166136261u ^ uint32_t(len);
-    for (int i = 0; i < len; ++i) h = (h ^ p[i]) * 16777619u;
+    int i = 0;
+    for (; i + 4 <= len; i += 4) {
+        uint32_t w;
+        std::memcpy(&w, p + i, 4);
+        h = (h ^ w) * 16777619u;
+    }
+    for (; i < len; ++i) h = (h ^ p[i]) * 16777619u;
     return h;
 }
 
@@ -63,11 +71,12 @@ void link_node(Index& x, int32_t i) {
 // Marks what a walk reads of entry e and, when its name can match at all,
 // files it as the newest node.
 void file_entry(Index& x, Addr e) {
-    mark(x, e + NFA, 4);
-    mark(x, e + LFA, 4);
+    static_assert(LFA == NFA + 4 && NF_LEN == 0 && NF_NAME + 4 == NAMEFIELD_SIZE);
+    mark(x, e + NFA, 8);   // NFA and LFA
     Addr nf = entry_nfa(e);
-    mark(x, nf + NF_LEN, 2);
-    mark(x, nf + NF_NAME, 4);
+    // The length and the text's address: the record's granules between them
+    // (immediate, smudge) share theirs, so the record is marked whole.
+    mark(x, nf, NAMEFIELD_SIZE);
     int len = ld16(nf + NF_LEN);
     Addr text = Addr(ld(nf + NF_NAME));
     if (len < 0 || len > INT8_MAX || !arena_valid(text, uint32_t(len))) return;   // never matches
