@@ -33,17 +33,25 @@ const bool registered = add_part<Index>(PART_INDEX);
 
 Index& index() { return part<Index>(PART_INDEX); }
 
-// FNV-1a over four bytes at a time, then the last bytes one by one: reads
-// only the name's own bytes (a name may be a C string of the program).
+// FNV-1a over four bytes at a time; a last part shorter than four is taken
+// as the name's last four bytes. Reads only the name's own bytes (a name may
+// be a C string of the program).
 uint32_t name_hash(const uint8_t* p, int len) {
     uint32_t h = 2166136261u ^ uint32_t(len);
+    uint32_t w;
+    if (len < 4) {
+        for (int i = 0; i < len; ++i) h = (h ^ p[i]) * 16777619u;
+        return h;
+    }
     int i = 0;
     for (; i + 4 <= len; i += 4) {
-        uint32_t w;
         std::memcpy(&w, p + i, 4);
         h = (h ^ w) * 16777619u;
     }
-    for (; i < len; ++i) h = (h ^ p[i]) * 16777619u;
+    if (i < len) {
+        std::memcpy(&w, p + len - 4, 4);
+        h = (h ^ w) * 16777619u;
+    }
     return h;
 }
 
@@ -99,7 +107,7 @@ void clear(Index& x) {
 
 // Files the chain as a walk meets it. An entry met again means a loop: the
 // walk would only meet the same entries again, so its answers are decided.
-void rebuild(Index& x) {
+[[gnu::noinline, gnu::cold]] void rebuild(Index& x) {
     clear(x);
     std::vector<Addr> chain;
     std::unordered_set<Addr> met;
