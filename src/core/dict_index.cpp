@@ -80,15 +80,23 @@ void link_node(Index& x, int32_t i) {
 // files it as the newest node.
 void file_entry(Index& x, Addr e) {
     static_assert(LFA == NFA + 4 && NF_LEN == 0 && NF_NAME + 4 == NAMEFIELD_SIZE);
-    mark(x, e + NFA, 8);   // NFA and LFA
+    // What a walk reads: the entry's NFA and LFA; the record's length and
+    // text address, whose granules hold immediate and smudge too, so the
+    // record is marked whole; the text.
     Addr nf = entry_nfa(e);
-    // The length and the text's address: the record's granules between them
-    // (immediate, smudge) share theirs, so the record is marked whole.
-    mark(x, nf, NAMEFIELD_SIZE);
     int len = ld16(nf + NF_LEN);
     Addr text = Addr(ld(nf + NF_NAME));
-    if (len < 0 || len > INT8_MAX || !arena_valid(text, uint32_t(len))) return;   // never matches
-    if (len > 0) mark(x, text, uint32_t(len));
+    bool can_match = len >= 0 && len <= INT8_MAX && arena_valid(text, uint32_t(len));
+    constexpr Addr RECORD_BLOCK = (NAMEFIELD_SIZE + 3) & ~3u;
+    if (can_match && len > 0 && nf == e + ENTRY_SIZE && text == nf + RECORD_BLOCK) {
+        // As Create lays them out, back to back: one range holds all three.
+        mark(x, e + NFA, text + uint32_t(len) - (e + NFA));
+    } else {
+        mark(x, e + NFA, 8);
+        mark(x, nf, NAMEFIELD_SIZE);
+        if (!can_match) return;
+        if (len > 0) mark(x, text, uint32_t(len));
+    }
     x.nodes.push_back({e, name_hash(ptr(text), len), -1});
     if (x.nodes.size() > x.heads.size()) {
         x.heads.assign(x.heads.size() * 2, -1);
