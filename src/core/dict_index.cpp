@@ -14,11 +14,16 @@
 namespace {
 
 // One entry of the chain, filed under the hash of its name; the nodes of a
-// bucket run newest first, as the chain does.
+// bucket run newest first, as the chain does. The name record's address, the
+// length and the text's address are the ones filed: a write to the bytes
+// they came from makes the whole index stale.
 struct Node {
     Addr entry;
     uint32_t hash;
     int32_t next;   // index of the next older node of the bucket, -1 at its end
+    Addr nf;        // the entry's name record
+    Addr text;      // its text, len bytes inside the arena
+    int32_t len;
 };
 
 struct Index {
@@ -97,7 +102,7 @@ void file_entry(Index& x, Addr e) {
         if (!can_match) return;
         if (len > 0) mark(x, text, uint32_t(len));
     }
-    x.nodes.push_back({e, name_hash(ptr(text), len), -1});
+    x.nodes.push_back({e, name_hash(ptr(text), len), -1, nf, text, len});
     if (x.nodes.size() > x.heads.size()) {
         x.heads.assign(x.heads.size() * 2, -1);
         for (int32_t i = 0; i < int32_t(x.nodes.size()); ++i) link_node(x, i);
@@ -159,7 +164,10 @@ Addr lookup(const char* name, int len) {
     uint32_t h = name_hash(reinterpret_cast<const uint8_t*>(name), len);
     for (int32_t i = x.heads[h & (x.heads.size() - 1)]; i >= 0; i = x.nodes[i].next) {
         const Node& n = x.nodes[i];
-        if (n.hash == h && name_matches(entry_nfa(n.entry), name, len)) return n.entry;
+        // Smudge is read afresh: it changes without making the index stale.
+        if (n.hash == h && n.len == len && nf_smudge(n.nf) != 1 &&
+            std::memcmp(ptr(n.text), name, size_t(len)) == 0)
+            return n.entry;
     }
     return 0;
 }
