@@ -127,7 +127,7 @@ namespace {
 
 // Takes into buf, at most n bytes, the run that the C library's buffer
 // already holds, as getc_text would give it byte by byte: up to and
-// including a line feed, and before a byte stop (none when negative). In
+// including a line feed, and before a byte stop (none outside 0..255). In
 // text mode it also stops before a CR or a byte 26, which getc_text then
 // reads itself. Returns the number taken: 0 when the buffer is empty or
 // starts with such a byte. The buffer's bounds are the ones getc_unlocked
@@ -143,7 +143,7 @@ size_t take_buffered(Stream* s, char* buf, size_t n, int stop) {
     auto cut_at = [&](int c) {
         if (const void* at = std::memchr(p, c, run)) run = size_t(static_cast<const char*>(at) - p);
     };
-    if (stop >= 0) cut_at(stop);
+    if (stop >= 0 && stop <= 255) cut_at(stop);
     if (s->text) {
         cut_at('\r');
         cut_at(26);
