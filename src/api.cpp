@@ -187,8 +187,7 @@ int read_text() {
         if (ends_line && end < e.text.size()) ++e.text_at;
         place_count(e.place, ends_line);
         if (ends_line && n > 0 && line[n - 1] == '\r') line[n - 1] = 0;
-        tabs_to_blanks(da::TIB, da::TIB_SIZE);
-        vm().tib_len = int32_t(std::strlen(line));
+        vm().tib_len = int32_t(tabs_to_blanks(da::TIB, da::TIB_SIZE));
     }
     return 1;
 }

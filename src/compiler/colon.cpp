@@ -18,8 +18,6 @@ constexpr int32_t MAX_LIST_CELLS = int32_t(da::PFA_CELLS) - 1;   // one is the t
 
 // Compiles one word taken from the input.
 void compile_word() {
-    char name[128];
-    counted_text(da::PAD, name);
     switch (prim_find()) {
     case -1:
         run_code(uint32_t(ld(vm().WA + CFA)));
@@ -34,6 +32,8 @@ void compile_word() {
             if (compile_cell(int32_t(compiler().LIT_WA))) compile_cell(value);
             break;
         }
+        char name[128];
+        counted_text(da::PAD, name);
         out_printf("%s: Word Not Found in Line\n", name);
         char line[da::TIB_SIZE];
         arena_get_cstr(da::TIB, line, sizeof line);

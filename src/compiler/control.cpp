@@ -7,6 +7,7 @@
 // that meets no reference, or one of another kind, is refused instead of
 // patching a cell outside the list or branching out of it.
 #include <cstdio>
+#include <cstring>
 
 #include "compiler/compiler.h"
 #include "core/machine.h"
@@ -72,8 +73,10 @@ void open_pending(Addr runtime, RefKind kind) {
 }  // namespace
 
 void control_reset() {
-    for (auto& r : compiler().ctl.refs) r = {0, REF_NONE};
-    compiler().ctl.open = 0;
+    Control& ctl = compiler().ctl;
+    static_assert(REF_NONE == 0);
+    std::memset(ctl.refs, 0, sizeof ctl.refs);   // every cell 0, every kind REF_NONE
+    ctl.open = 0;
 }
 
 int control_open() { return compiler().ctl.open; }

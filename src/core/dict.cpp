@@ -33,11 +33,15 @@ Addr CreateNFA(const char* name) {
     return nf;
 }
 
-void Create() {
+namespace {
+
+// Makes a new entry named by the counted string in pad; with `tell`, a name
+// already defined is reported as redefined first.
+void create_entry(bool tell) {
     Addr e = heap_alloc_or_exit(ENTRY_SIZE, BlockKind::Entry, "Create 1");
     char name[128];
     int len = counted_text(da::PAD, name);
-    if (prim_find() == 1) out_printf("%s: Word redefined...\n", name);
+    if (tell && prim_find() == 1) out_printf("%s: Word redefined...\n", name);
     Addr nf = CreateNFA(name);
     st(e + CFA, C_do_variable);
     st(e + PFA, 0);
@@ -47,6 +51,10 @@ void Create() {
     index_add(e);
     app_word_made(name, len);
 }
+
+}  // namespace
+
+void Create() { create_entry(true); }
 
 void name_to_pad(const char* name) {
     uint32_t n = uint32_t(std::strlen(name));
@@ -82,7 +90,7 @@ static void build(const char* name, uint32_t code, bool imm) {
         out_printf(imm ? "%s - Duplicate I-primitive!!\n" : "%s - Duplicate primitive!!\n", name);
         return;
     }
-    Create();
+    create_entry(false);   // just looked up: not defined, so not redefined
     entry_store(vm().DP, CFA, int32_t(code));
     Addr nf = entry_nfa(vm().DP);
     st16(nf + NF_SMUDGE, 0);
@@ -119,10 +127,8 @@ Addr find_app_entry(const char* name, int len) {
 }
 
 int16_t prim_find() {
-    char name[128];
-    int len = counted_text(da::PAD, name);
     int16_t flag;
-    Addr e = find_entry(name, len, &flag);
+    Addr e = find_parsed(&flag);
     vm().WA = e ? e : vm().DP0;
     return flag;
 }
@@ -193,10 +199,11 @@ void minus_find() {
 }
 
 Addr find_parsed(int16_t* flag) {
-    char name[128];
-    int len = counted_text(da::PAD, name);
+    // The name is looked up where it lies: pad holds at most 127 characters after its count.
+    int len = int8_t(ldb(da::PAD));
+    if (len < 0) len = 0;
     int16_t f;
-    return find_entry(name, len, flag ? flag : &f);
+    return find_entry(reinterpret_cast<const char*>(ptr(da::PAD + 1)), len, flag ? flag : &f);
 }
 
 void tick() {

@@ -14,11 +14,16 @@
 namespace {
 
 // One entry of the chain, filed under the hash of its name; the nodes of a
-// bucket run newest first, as the chain does.
+// bucket run newest first, as the chain does. The name record's address, the
+// length and the text's address are the ones filed: a write to the bytes
+// they came from makes the whole index stale.
 struct Node {
     Addr entry;
     uint32_t hash;
     int32_t next;   // index of the next older node of the bucket, -1 at its end
+    Addr nf;        // the entry's name record
+    Addr text;      // its text, len bytes inside the arena
+    int32_t len;
 };
 
 struct Index {
@@ -33,9 +38,25 @@ const bool registered = add_part<Index>(PART_INDEX);
 
 Index& index() { return part<Index>(PART_INDEX); }
 
+// FNV-1a over four bytes at a time; a last part shorter than four is taken
+// as the name's last four bytes. Reads only the name's own bytes (a name may
+// be a C string of the program).
 uint32_t name_hash(const uint8_t* p, int len) {
     uint32_t h = 2166136261u ^ uint32_t(len);
-    for (int i = 0; i < len; ++i) h = (h ^ p[i]) * 16777619u;
+    uint32_t w;
+    if (len < 4) {
+        for (int i = 0; i < len; ++i) h = (h ^ p[i]) * 16777619u;
+        return h;
+    }
+    int i = 0;
+    for (; i + 4 <= len; i += 4) {
+        std::memcpy(&w, p + i, 4);
+        h = (h ^ w) * 16777619u;
+    }
+    if (i < len) {
+        std::memcpy(&w, p + len - 4, 4);
+        h = (h ^ w) * 16777619u;
+    }
     return h;
 }
 
@@ -63,16 +84,25 @@ void link_node(Index& x, int32_t i) {
 // Marks what a walk reads of entry e and, when its name can match at all,
 // files it as the newest node.
 void file_entry(Index& x, Addr e) {
-    mark(x, e + NFA, 4);
-    mark(x, e + LFA, 4);
+    static_assert(LFA == NFA + 4 && NF_LEN == 0 && NF_NAME + 4 == NAMEFIELD_SIZE);
+    // What a walk reads: the entry's NFA and LFA; the record's length and
+    // text address, whose granules hold immediate and smudge too, so the
+    // record is marked whole; the text.
     Addr nf = entry_nfa(e);
-    mark(x, nf + NF_LEN, 2);
-    mark(x, nf + NF_NAME, 4);
     int len = ld16(nf + NF_LEN);
     Addr text = Addr(ld(nf + NF_NAME));
-    if (len < 0 || len > INT8_MAX || !arena_valid(text, uint32_t(len))) return;   // never matches
-    if (len > 0) mark(x, text, uint32_t(len));
-    x.nodes.push_back({e, name_hash(ptr(text), len), -1});
+    bool can_match = len >= 0 && len <= INT8_MAX && arena_valid(text, uint32_t(len));
+    constexpr Addr RECORD_BLOCK = (NAMEFIELD_SIZE + 3) & ~3u;
+    if (can_match && len > 0 && nf == e + ENTRY_SIZE && text == nf + RECORD_BLOCK) {
+        // As Create lays them out, back to back: one range holds all three.
+        mark(x, e + NFA, text + uint32_t(len) - (e + NFA));
+    } else {
+        mark(x, e + NFA, 8);
+        mark(x, nf, NAMEFIELD_SIZE);
+        if (!can_match) return;
+        if (len > 0) mark(x, text, uint32_t(len));
+    }
+    x.nodes.push_back({e, name_hash(ptr(text), len), -1, nf, text, len});
     if (x.nodes.size() > x.heads.size()) {
         x.heads.assign(x.heads.size() * 2, -1);
         for (int32_t i = 0; i < int32_t(x.nodes.size()); ++i) link_node(x, i);
@@ -90,7 +120,7 @@ void clear(Index& x) {
 
 // Files the chain as a walk meets it. An entry met again means a loop: the
 // walk would only meet the same entries again, so its answers are decided.
-void rebuild(Index& x) {
+[[gnu::noinline, gnu::cold]] void rebuild(Index& x) {
     clear(x);
     std::vector<Addr> chain;
     std::unordered_set<Addr> met;
@@ -134,7 +164,10 @@ Addr lookup(const char* name, int len) {
     uint32_t h = name_hash(reinterpret_cast<const uint8_t*>(name), len);
     for (int32_t i = x.heads[h & (x.heads.size() - 1)]; i >= 0; i = x.nodes[i].next) {
         const Node& n = x.nodes[i];
-        if (n.hash == h && name_matches(entry_nfa(n.entry), name, len)) return n.entry;
+        // Smudge is read afresh: it changes without making the index stale.
+        if (n.hash == h && n.len == len && nf_smudge(n.nf) != 1 &&
+            std::memcmp(ptr(n.text), name, size_t(len)) == 0)
+            return n.entry;
     }
     return 0;
 }

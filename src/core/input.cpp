@@ -68,8 +68,7 @@ int read_stdin() {
             return 0;
         }
         st(da::IN, 0);
-        tabs_to_blanks(da::TIB, da::TIB_SIZE);
-        vm().tib_len = int32_t(arena_strlen(da::TIB));
+        vm().tib_len = int32_t(tabs_to_blanks(da::TIB, da::TIB_SIZE));
     }
     return 1;
 }
@@ -92,7 +91,14 @@ int32_t read_key() {
     return int8_t(c);
 }
 
-void tabs_to_blanks(Addr line, uint32_t cap) {
+uint32_t tabs_to_blanks(Addr line, uint32_t cap) {
+    // Most lines hold no tab: a line that ends within cap without one stays as it is.
+    if (cap > 0 && line + cap <= ARENA_SIZE) {
+        const char* text = reinterpret_cast<const char*>(ptr(line));
+        const void* end = std::memchr(text, 0, cap);
+        uint32_t n = end ? uint32_t(static_cast<const char*>(end) - text) : 0;
+        if (end && !std::memchr(text, '\t', n)) return n;
+    }
     char out[1024];
     uint32_t o = 0, limit = cap - 1;
     for (Addr p = line; ldb(p) != 0 && p < line + cap; ++p) {
@@ -109,5 +115,6 @@ void tabs_to_blanks(Addr line, uint32_t cap) {
     }
     out[o] = 0;
     std::memcpy(ptr(line), out, o + 1);
+    return o;
 }
 

@@ -30,5 +30,5 @@ inline int (*keyboard_reader())() { return vm().KEYBOARD_WA ? vm().KEYBOARD_WA :
  * interrupted by Ctrl-C returns 0 without a message.
  */
 int32_t read_key();
-/** Replaces each TAB of the text at line by four blanks, within cap bytes. */
-void tabs_to_blanks(Addr line, uint32_t cap);
+/** Replaces each TAB of the text at line by four blanks, within cap bytes; returns the text's length then. */
+uint32_t tabs_to_blanks(Addr line, uint32_t cap);

@@ -32,12 +32,6 @@ void place_count(Place& p, bool ends_line) {
     p.mid_line = !ends_line;
 }
 
-void note_word(const char* text, unsigned n) {
-    if (n >= WORD_TEXT_SIZE) n = WORD_TEXT_SIZE - 1;
-    std::memcpy(where().word_text, text, n);
-    where().word_text[n] = 0;
-}
-
 const char* noted_word() { return where().word_text; }
 
 void note_error(const char* reason) {

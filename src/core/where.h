@@ -12,6 +12,7 @@
 // first error a word meets is reported when the word is done.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "core/parts.h"
 
@@ -65,7 +66,12 @@ void place_open(Place& p, const char* name, bool counted);
 void place_count(Place& p, bool ends_line);
 
 /** Notes the word being run (the word just parsed, a tag, an entity). */
-void note_word(const char* text, unsigned n);
+inline void note_word(const char* text, unsigned n) {
+    if (n >= WORD_TEXT_SIZE) n = WORD_TEXT_SIZE - 1;
+    char* word = where().word_text;
+    std::memcpy(word, text, n);
+    word[n] = 0;
+}
 /** The word noted last, zero-terminated. */
 const char* noted_word();
 

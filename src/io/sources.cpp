@@ -94,14 +94,12 @@ int read_source(bool sealed) {
         place_count(sources().place[sources().this_file], got > 0 && line[got - 1] == '\n');
         if (sealed) {
             crypt_string(line);
-        } else {
+        } else if (got > 0 && line[got - 1] == '\n') {
             // The line end goes before the tabs are expanded, so that a line
             // cut by the expansion loses only its own characters.
-            size_t n = std::strlen(line);
-            if (n > 0 && line[n - 1] == '\n') line[n - 1] = 0;
+            line[got - 1] = 0;
         }
-        tabs_to_blanks(da::TIB, da::TIB_SIZE);
-        int32_t n = int32_t(std::strlen(line));
+        int32_t n = int32_t(tabs_to_blanks(da::TIB, da::TIB_SIZE));
         // A sealed line ends with the blank that followed its last item.
         if (sealed && n > 0) line[--n] = 0;
         vm().tib_len = n;

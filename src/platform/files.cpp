@@ -123,9 +123,50 @@ inline int getc_text(Stream* s) {
 
 int stream_getc(Stream* s) { return getc_text(s); }
 
+namespace {
+
+// Takes into buf, at most n bytes, the run that the C library's buffer
+// already holds, as getc_text would give it byte by byte: up to and
+// including a line feed, and before a byte stop (none outside 0..255). In
+// text mode it also stops before a CR or a byte 26, which getc_text then
+// reads itself. Returns the number taken: 0 when the buffer is empty or
+// starts with such a byte. The buffer's bounds are the ones getc_unlocked
+// reads through.
+size_t take_buffered(Stream* s, char* buf, size_t n, int stop) {
+#ifdef __GLIBC__
+    FILE* f = s->f;
+    if (s->ended || f->_IO_read_ptr >= f->_IO_read_end) return 0;
+    const char* p = f->_IO_read_ptr;
+    size_t run = size_t(f->_IO_read_end - p);
+    if (run > n) run = n;
+    if (const void* lf = std::memchr(p, '\n', run)) run = size_t(static_cast<const char*>(lf) - p) + 1;
+    auto cut_at = [&](int c) {
+        if (const void* at = std::memchr(p, c, run)) run = size_t(static_cast<const char*>(at) - p);
+    };
+    if (stop >= 0 && stop <= 255) cut_at(stop);
+    if (s->text) {
+        cut_at('\r');
+        cut_at(26);
+    }
+    std::memcpy(buf, p, run);
+    f->_IO_read_ptr += run;
+    return run;
+#else
+    (void)s, (void)buf, (void)n, (void)stop;
+    return 0;
+#endif
+}
+
+}  // namespace
+
 size_t stream_read_until(Stream* s, char* buf, size_t n, int stop) {
     size_t i = 0;
     while (i < n) {
+        if (size_t run = take_buffered(s, buf + i, n - i, stop)) {
+            i += run;
+            if (buf[i - 1] == '\n') break;
+            continue;
+        }
         int c = getc_text(s);
         if (c == EOF) break;
         if (c == stop) {
@@ -141,6 +182,11 @@ size_t stream_read_until(Stream* s, char* buf, size_t n, int stop) {
 int stream_gets(Stream* s, char* buf, int n) {
     int i = 0;
     while (i < n - 1) {
+        if (size_t run = take_buffered(s, buf + i, size_t(n - 1 - i), -1)) {
+            i += int(run);
+            if (buf[i - 1] == '\n') break;
+            continue;
+        }
         int c = stream_getc(s);
         if (c == EOF) {
             if (i == 0) return 0;   // as fgets: the buffer stays as it was

@@ -16,6 +16,7 @@
 #include "core/parser.h"
 #include "core/machine.h"
 #include "io/io.h"
+#include "platform/files.h"
 #include "unit/support.h"
 
 namespace {
@@ -121,6 +122,115 @@ TEST_F(SourceTest, UpperCaseNamesFindLowerCaseFiles) {
     ASSERT_TRUE(open_source((dir.path + "/DEFS.APP").c_str()));
     EXPECT_EQ(read_all(), (Lines{"d"}));
 }
+
+// ---- reading lines in runs -------------------------------------------------------
+
+// stream_gets and stream_read_until take the bytes the C library has
+// buffered in runs; each must give what reading byte by byte through
+// stream_getc gives, at the buffer's 4096-byte edges too, and leave the
+// file at the same place.
+struct RunCase {
+    const char* name;
+    std::string text;
+    const char* mode;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+// The line reader of the file layer, a byte at a time: fgets' rule over stream_getc.
+std::string gets_by_byte(Stream* s, int n) {
+    std::string got;
+    while (int(got.size()) < n - 1) {
+        int c = stream_getc(s);
+        if (c == EOF) break;
+        got += char(c);
+        if (c == '\n') break;
+    }
+    return got;
+}
+
+// stream_read_until's rule over stream_getc: a stop byte is left unread.
+std::string until_by_byte(Stream* s, size_t n, int stop) {
+    std::string got;
+    while (got.size() < n) {
+        int c = stream_getc(s);
+        if (c == EOF) break;
+        if (c == stop) {
+            std::ungetc(c, s->f);
+            break;
+        }
+        got += char(c);
+        if (c == '\n') break;
+    }
+    return got;
+}
+
+const RunCase run_cases[] = {
+    {"plain_lines", "one\ntwo\n\nlast", "r"},
+    {"crlf_across_the_buffer_edge", std::string(4095, 'a') + "\r\nb\r\n" + std::string(4094, 'c') + "\r\nd", "r"},
+    {"lone_and_final_cr", "a\rb\r\r\nc\r", "r"},
+    {"byte_26_ends_the_text", "ab\x1a" "cd\nef\n", "r"},
+    {"nul_bytes", std::string("a\0b\nc\0", 7), "r"},
+    {"tabs", "a\tb\n\t\tc\t", "r"},
+    {"lines_longer_than_the_buffer", std::string(9000, 'x') + "\n" + std::string(300, 'y') + "\ty", "r"},
+    {"binary_keeps_cr_and_26", "a\r\nb\x1a" "c\rd\n", "rb"},
+};
+
+class StreamRunTest : public ::testing::TestWithParam<RunCase> {
+protected:
+    TempDir dir;
+    // Reads the case's file whole through fast and through slow, two streams
+    // opened alike, comparing every piece and the position after it.
+    template <typename Fast, typename Slow>
+    void compare(Fast fast, Slow slow) {
+        const RunCase& c = GetParam();
+        dir.write("f", c.text);
+        Stream* a = stream_open(dir.at("f").c_str(), c.mode);
+        Stream* b = stream_open(dir.at("f").c_str(), c.mode);
+        ASSERT_TRUE(a && b);
+        for (int piece = 0;; ++piece) {
+            std::string want = slow(b), got = fast(a);
+            ASSERT_EQ(got, want) << "piece " << piece;
+            ASSERT_EQ(stream_tell(a), stream_tell(b)) << "piece " << piece;
+            if (!want.empty()) continue;
+            // The end, or a stop byte left unread: both take the next byte alike.
+            int next = stream_getc(b);
+            ASSERT_EQ(stream_getc(a), next) << "piece " << piece;
+            if (next == EOF) break;
+        }
+        stream_close(a);
+        stream_close(b);
+    }
+};
+
+TEST_P(StreamRunTest, GetsTakesWhatByteReadsTake) {
+    for (int n : {2, 7, 256, 10000}) {
+        SCOPED_TRACE("n = " + std::to_string(n));
+        compare(
+            [&](Stream* s) {
+                std::vector<char> buf(size_t(n) + 1, '#');
+                int got = stream_gets(s, buf.data(), n);
+                EXPECT_EQ(buf[size_t(got)], got ? 0 : '#') << "a line is closed by a zero, the end leaves buf";
+                return std::string(buf.data(), size_t(got));
+            },
+            [&](Stream* s) { return gets_by_byte(s, n); });
+    }
+}
+
+TEST_P(StreamRunTest, ReadUntilTakesWhatByteReadsTake) {
+    for (size_t n : {size_t(7), size_t(4096)}) {
+        SCOPED_TRACE("n = " + std::to_string(n));
+        compare(
+            [&](Stream* s) {
+                std::vector<char> buf(n);
+                return std::string(buf.data(), stream_read_until(s, buf.data(), n, '\t'));
+            },
+            [&](Stream* s) { return until_by_byte(s, n, '\t'); });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StreamRunTest, ::testing::ValuesIn(run_cases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(BaseFn, SplitsAtTheFirstDotOfTheFileName) {
     struct Case {
