@@ -114,6 +114,25 @@
     X(plus_c_store, (plus, c_store))                                                 \
     X(plus_c_fetch, (plus, c_fetch))
 
+// Loops that scan bytes, `begin dup c@ TEST while 1+ repeat` with one of
+// these tests, each decoded into one instruction that steps over the bytes
+// in native code: its name, the test's words (c@ first), and the condition
+// on the byte b (signed, as c@ gives it) and the test's literal n under
+// which the loop goes on.
+#define QUICK_SCANS(X)                                                          \
+    X(scan_nonzero, (c_fetch), b != 0)                                          \
+    X(scan_zero, (c_fetch, zero_equal), b == 0)                                 \
+    X(scan_greater, (c_fetch, lit, greater), b > n)                             \
+    X(scan_less, (c_fetch, lit, less), b < n)                                   \
+    X(scan_equal, (c_fetch, lit, equal), b == n)                                \
+    X(scan_u_less, (c_fetch, lit, u_less), uint32_t(b) < uint32_t(n))           \
+    X(scan_u_greater, (c_fetch, lit, u_greater), uint32_t(b) > uint32_t(n))     \
+    X(scan_minus, (c_fetch, lit, minus), b != n)                                \
+    X(scan_xor, (c_fetch, lit, xor_), b != n)                                   \
+    X(scan_not_equal, (c_fetch, lit, equal, zero_equal), b != n)                \
+    X(scan_not_greater, (c_fetch, lit, greater, zero_equal), b <= n)            \
+    X(scan_not_less, (c_fetch, lit, less, zero_equal), b >= n)
+
 // Applies m to each element of a parenthesised list of one to four: QUICK_EACH(m, (a, b)).
 #define QUICK_EACH(m, list) QUICK_EACH_(m, QUICK_UNPAREN list)
 #define QUICK_UNPAREN(...) __VA_ARGS__
@@ -145,6 +164,11 @@ enum QuickOp : uint16_t {
 #undef QUICK_OP
 #define QUICK_OP(name, words) Q_##name,
     QUICK_SUPER(QUICK_OP)
+#undef QUICK_OP
+    // Scan loops: the test's literal in arg 0, the loop's first cell in arg
+    // 1, the loop's exit in to.
+#define QUICK_OP(name, words, test) Q_##name,
+    QUICK_SCANS(QUICK_OP)
 #undef QUICK_OP
     Q_COUNT
 };
