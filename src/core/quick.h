@@ -71,6 +71,9 @@
     X(fetch_greater_zero_bran, (fetch, greater, zero_bran))                          \
     X(lit_u_less_zero_bran, (lit, u_less, zero_bran))                                \
     X(zero_equal_and_zero_bran, (zero_equal, and_, zero_bran))                       \
+    X(variable_fetch_less_zero_bran, (variable, fetch, less, zero_bran))             \
+    X(variable_fetch_greater_zero_bran, (variable, fetch, greater, zero_bran))       \
+    X(variable_fetch_zero_less_zero_bran, (variable, fetch, zero_less, zero_bran))   \
     X(greater_zero_bran, (greater, zero_bran))                                       \
     X(less_zero_bran, (less, zero_bran))                                             \
     X(equal_zero_bran, (equal, zero_bran))                                           \
@@ -105,6 +108,11 @@
     X(lit_minus, (lit, minus))                                                       \
     X(lit_and, (lit, and_))                                                          \
     X(c_fetch_lit_equal, (c_fetch, lit, equal))                                      \
+    X(c_fetch_lit_greater, (c_fetch, lit, greater))                                  \
+    X(one_plus_dup, (one_plus, dup))                                                 \
+    X(swap_minus, (swap, minus))                                                     \
+    X(two_dup_swap, (two_dup, swap))                                                 \
+    X(dup_constant, (dup, constant))                                                 \
     X(dup_c_fetch, (dup, c_fetch))                                                   \
     X(dup_c_fetch_lit_minus, (dup, c_fetch, lit, minus))                             \
     X(dup_r_fetch_less, (dup, r_fetch, less))                                        \
