@@ -197,7 +197,8 @@ variable ex
 
 : run_end  ( i -- j )      \ where the run of one attribute starting at i ends
   dup la + c@ if  dup la + strlen +  llen @ min  else   \ plain: up to a bold byte
-  begin 1+ dup llen @ < if dup la + c@ 0= else 0 then while repeat  then ;
+  1 la llen @ + c!                                      \ bold: up to a plain byte or the end
+  la + 1+ begin dup c@ 0= while 1+ repeat la -  0 la llen @ + c!  then ;
 : runs     ( -- )
   0 la llen @ + c!                 \ ends the last plain run for strlen
   0 begin dup llen @ < while
@@ -645,7 +646,7 @@ variable cx                      \ bytes beyond columns in the word carried on
 \ the bytes of other characters negative: a byte above 32 is printable.
 : plain?   ( p -- f )      c@ 32 > ;
 : ascii_end ( p end -- p' )  \ the text ends in a line feed, which stops the scan
-  >r begin dup c@ 32 > while 1+ repeat r> min ;
+  swap begin dup c@ 32 > while 1+ repeat min ;
 \ Plain text takes the same attribute byte for its words and the blanks
 \ between them (1), so the words parted by single blanks that fit on the
 \ line are laid out at once, as step would take them one by one: the blank
@@ -682,7 +683,7 @@ variable wsa                     \ and where the last of them starts
 \ as far as it has room, as pre_put takes it a character at a time: a full
 \ line is ended first, and once the document has moved only the character
 \ that ended it follows.
-: pre_end  ( p end -- p' )  >r begin dup c@ 31 > while 1+ repeat r> min ;
+: pre_end  ( p end -- p' )  swap begin dup c@ 31 > while 1+ repeat min ;
 : pre_room ( p q -- p q k )  \ the bytes that go in before the line is full
   llen @ lcap @ < 0= if emit_line then
   2dup swap - lcap @ llen @ - min 1 max  abandon @ if drop 1 then ;

@@ -241,6 +241,42 @@ constexpr Guard guard(std::initializer_list<QuickOp> ops) {
     return g;
 }
 
+// Whether a scan loop's test pushes a literal.
+constexpr bool has_literal(std::initializer_list<QuickOp> test) {
+    for (QuickOp op : test)
+        if (op == Q_lit) return true;
+    return false;
+}
+
+// A scan loop (QUICK_SCANS) in native code: steps over the bytes from the
+// address on top of the parameter stack of depth sp while go(b, n) holds for
+// the byte b as c@ gives it, and leaves the stack as the loop's last pass
+// does: the address of the byte that ended it on top, and above the top the
+// 0 that its test gave and (Literal) n. False when plain code is to go on
+// from the address reached: the stacks lack what the loop's words take or
+// give, or the next byte is one that c@ refuses (outside the arena) or one
+// of the cells the loop's words write (the address and the two above it).
+template <bool Literal, class Go>
+VW_INLINE bool scan_bytes(uint8_t* mem, int32_t sp, int32_t n, Go go) {
+    if (sp < 1 || sp > int32_t(da::PSTACK_CELLS) - 2) [[unlikely]]
+        return false;
+    uint8_t* top = ps_cell(mem, sp - 1);
+    Addr a = Addr(ld_at(top));
+    Addr busy = Addr(top - mem);
+    Addr end = a < busy ? busy : a >= busy + 12 ? ARENA_SIZE : 0;
+    if (a < NULL_REGION_END || a >= end) [[unlikely]]
+        return false;
+    const uint8_t* p = mem + a;
+    const uint8_t* stop = mem + end;
+    while (p < stop && go(int32_t(int8_t(*p)), n)) ++p;
+    st_at(top, int32_t(p - mem));
+    if (p == stop) [[unlikely]]
+        return false;
+    st_at(top + 4, 0);
+    if constexpr (Literal) st_at(top + 8, n);
+    return true;
+}
+
 }  // namespace
 
 // The words run in line in plain code besides QUICK_SIMPLE and QUICK_STORES:
@@ -295,13 +331,16 @@ void do_colon() {
 #define OP_LABEL(name) ops[Q_##name] = &&q_##name;
 #define OP_LABEL_BODY(code, body) OP_LABEL(body)
 #define OP_LABEL_SUPER(name, words) OP_LABEL(name)
+#define OP_LABEL_SCAN(name, words, test) OP_LABEL(name)
         QUICK_WORDS(OP_LABEL)
         QUICK_SIMPLE(OP_LABEL_BODY)
         QUICK_STORES(OP_LABEL_BODY)
         QUICK_SUPER(OP_LABEL_SUPER)
+        QUICK_SCANS(OP_LABEL_SCAN)
 #undef OP_LABEL
 #undef OP_LABEL_BODY
 #undef OP_LABEL_SUPER
+#undef OP_LABEL_SCAN
         quick_bind(inner.ops);
         inner.plain_caller.op = &&q_plain_caller;
         inner.leave.op = &&done;
@@ -543,6 +582,18 @@ q_to_plain:
 #undef EACH_AT2
 #undef EACH_AT3
 #undef EACH_AT4
+
+// A scan loop: the loop's exit is a branch taken; plain code goes on from the
+// loop's first cell where the scan cannot.
+#define SCAN_HANDLER(name, words, test)                                                       \
+    q_##name:                                                                                 \
+    if (scan_bytes<has_literal({QUICK_EACH(QUICK_OP_OF, words)})>(                            \
+            mem, sp, pc->arg[0], [](int32_t b, [[maybe_unused]] int32_t n) { return test; })) \
+        BRANCH_Q;                                                                             \
+    ip = Addr(pc->arg[1]);                                                                    \
+    NEXT;
+    QUICK_SCANS(SCAN_HANDLER)
+#undef SCAN_HANDLER
 
 wrote:
     // A write flushed the decoded forms: on at the cell after the instruction.

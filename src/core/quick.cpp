@@ -212,6 +212,31 @@ const Super* super_at(const std::vector<Word>& words, const std::vector<bool>& t
     return nullptr;
 }
 
+// A scan loop of QUICK_SCANS starting at words[i]: its instruction and the
+// number of words it stands for (0: none starts there). Its words are
+// `dup`, the test, `0bran` out of the loop, `1+` and `branch` back to the
+// `dup`, and no branch leads into their middle.
+std::pair<QuickOp, size_t> scan_at(const std::vector<Word>& words, const std::vector<bool>& target, size_t i) {
+    static const std::pair<QuickOp, std::vector<QuickOp>> tests[] = {
+#define QUICK_ROW(name, words, test) {Q_##name, {QUICK_EACH(QUICK_OP_OF, words)}},
+        QUICK_SCANS(QUICK_ROW)
+#undef QUICK_ROW
+    };
+    if (words[i].op != Q_dup) return {Q_COUNT, 0};
+    for (const auto& [op, test] : tests) {
+        size_t len = test.size() + 4;
+        if (i + len > words.size()) continue;
+        bool fits = true;
+        for (size_t k = 1; fits && k < len; ++k) fits = !target[i + k];
+        for (size_t k = 0; fits && k < test.size(); ++k) fits = words[i + 1 + k].op == test[k];
+        const Word& back = words[i + len - 1];
+        if (fits && words[i + len - 3].op == Q_zero_bran && words[i + len - 2].op == Q_one_plus &&
+            back.op == Q_branch && back.target == words[i].at)
+            return {op, len};
+    }
+    return {Q_COUNT, 0};
+}
+
 // The index of the instruction that starts at cell ip, or -1.
 long word_at(const std::vector<Addr>& at, size_t words, Addr ip) {
     auto end = at.begin() + long(words);
@@ -219,9 +244,9 @@ long word_at(const std::vector<Addr>& at, size_t words, Addr ip) {
     return it != end && *it == ip ? long(it - at.begin()) : -1;
 }
 
-// Lays the words out as instructions, sequences of QUICK_SUPER as one. A
-// branch to a cell where no word starts gets an instruction of its own
-// after the list's, which goes on plainly from there.
+// Lays the words out as instructions, scan loops and sequences of
+// QUICK_SUPER as one. A branch to a cell where no word starts gets an
+// instruction of its own after the list's, which goes on plainly from there.
 void assemble(const std::vector<Word>& words, Decoded& d) {
     size_t n = words.size();
     std::vector<bool> target(n, false);
@@ -232,8 +257,19 @@ void assemble(const std::vector<Word>& words, Decoded& d) {
         long t = word_at(cells, n, w.target);
         if (t >= 0) target[size_t(t)] = true;
     }
-    std::vector<size_t> last;   // for each instruction, its last word
+    std::vector<std::pair<size_t, Addr>> branches;   // instruction, target cell
     for (size_t i = 0; i < n;) {
+        if (auto [op, len] = scan_at(words, target, i); len) {
+            // Its exit is the 0bran's target; its literal the test's, if any.
+            int32_t literal = 0;
+            for (size_t j = i; j < i + len; ++j)
+                if (words[j].op == Q_lit) literal = words[j].a;
+            branches.push_back({d.code.size(), words[i + len - 3].target});
+            d.code.push_back({quick().labels[op], nullptr, {literal, int32_t(words[i].at)}});
+            d.at.push_back(words[i].at);
+            i += len;
+            continue;
+        }
         const Super* s = super_at(words, target, i);
         Ins in{quick().labels[s ? s->op : words[i].op], nullptr, {words[i].a, int32_t(words[i].b)}};
         size_t len = s ? s->words.size() : 1;
@@ -243,15 +279,13 @@ void assemble(const std::vector<Word>& words, Decoded& d) {
             for (size_t j = i; j < i + len; ++j)
                 if (takes_arg(words[j].op)) in.arg[k++] = words[j].a;
         }
+        const Word& last = words[i + len - 1];
+        if (is_branch(last.op)) branches.push_back({d.code.size(), last.target});
         d.code.push_back(in);
         d.at.push_back(words[i].at);
-        last.push_back(i + len - 1);
         i += len;
     }
     d.words = d.code.size();
-    std::vector<std::pair<size_t, Addr>> branches;   // instruction, target cell
-    for (size_t k = 0; k < d.words; ++k)
-        if (is_branch(words[last[k]].op)) branches.push_back({k, words[last[k]].target});
     for (auto [k, cell] : branches) {   // targets outside the list come after its instructions
         if (word_at(d.at, d.words, cell) >= 0) continue;
         d.code.push_back({quick().labels[Q_to_plain], nullptr, {int32_t(cell), 0}});

@@ -71,6 +71,9 @@
     X(fetch_greater_zero_bran, (fetch, greater, zero_bran))                          \
     X(lit_u_less_zero_bran, (lit, u_less, zero_bran))                                \
     X(zero_equal_and_zero_bran, (zero_equal, and_, zero_bran))                       \
+    X(variable_fetch_less_zero_bran, (variable, fetch, less, zero_bran))             \
+    X(variable_fetch_greater_zero_bran, (variable, fetch, greater, zero_bran))       \
+    X(variable_fetch_zero_less_zero_bran, (variable, fetch, zero_less, zero_bran))   \
     X(greater_zero_bran, (greater, zero_bran))                                       \
     X(less_zero_bran, (less, zero_bran))                                             \
     X(equal_zero_bran, (equal, zero_bran))                                           \
@@ -105,6 +108,11 @@
     X(lit_minus, (lit, minus))                                                       \
     X(lit_and, (lit, and_))                                                          \
     X(c_fetch_lit_equal, (c_fetch, lit, equal))                                      \
+    X(c_fetch_lit_greater, (c_fetch, lit, greater))                                  \
+    X(one_plus_dup, (one_plus, dup))                                                 \
+    X(swap_minus, (swap, minus))                                                     \
+    X(two_dup_swap, (two_dup, swap))                                                 \
+    X(dup_constant, (dup, constant))                                                 \
     X(dup_c_fetch, (dup, c_fetch))                                                   \
     X(dup_c_fetch_lit_minus, (dup, c_fetch, lit, minus))                             \
     X(dup_r_fetch_less, (dup, r_fetch, less))                                        \
@@ -113,6 +121,25 @@
     X(fetch_plus, (fetch, plus))                                                     \
     X(plus_c_store, (plus, c_store))                                                 \
     X(plus_c_fetch, (plus, c_fetch))
+
+// Loops that scan bytes, `begin dup c@ TEST while 1+ repeat` with one of
+// these tests, each decoded into one instruction that steps over the bytes
+// in native code: its name, the test's words (c@ first), and the condition
+// on the byte b (signed, as c@ gives it) and the test's literal n under
+// which the loop goes on.
+#define QUICK_SCANS(X)                                                          \
+    X(scan_nonzero, (c_fetch), b != 0)                                          \
+    X(scan_zero, (c_fetch, zero_equal), b == 0)                                 \
+    X(scan_greater, (c_fetch, lit, greater), b > n)                             \
+    X(scan_less, (c_fetch, lit, less), b < n)                                   \
+    X(scan_equal, (c_fetch, lit, equal), b == n)                                \
+    X(scan_u_less, (c_fetch, lit, u_less), uint32_t(b) < uint32_t(n))           \
+    X(scan_u_greater, (c_fetch, lit, u_greater), uint32_t(b) > uint32_t(n))     \
+    X(scan_minus, (c_fetch, lit, minus), b != n)                                \
+    X(scan_xor, (c_fetch, lit, xor_), b != n)                                   \
+    X(scan_not_equal, (c_fetch, lit, equal, zero_equal), b != n)                \
+    X(scan_not_greater, (c_fetch, lit, greater, zero_equal), b <= n)            \
+    X(scan_not_less, (c_fetch, lit, less, zero_equal), b >= n)
 
 // Applies m to each element of a parenthesised list of one to four: QUICK_EACH(m, (a, b)).
 #define QUICK_EACH(m, list) QUICK_EACH_(m, QUICK_UNPAREN list)
@@ -145,6 +172,11 @@ enum QuickOp : uint16_t {
 #undef QUICK_OP
 #define QUICK_OP(name, words) Q_##name,
     QUICK_SUPER(QUICK_OP)
+#undef QUICK_OP
+    // Scan loops: the test's literal in arg 0, the loop's first cell in arg
+    // 1, the loop's exit in to.
+#define QUICK_OP(name, words, test) Q_##name,
+    QUICK_SCANS(QUICK_OP)
 #undef QUICK_OP
     Q_COUNT
 };

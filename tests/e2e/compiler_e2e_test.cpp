@@ -48,10 +48,12 @@ TEST(FullStack, WordsAreStillFoundWith63And64CellsOnTheStack) {
 }
 
 TEST(Interrupt, CtrlCStopsARunningLoopAndTheNextLineRuns) {
-    // A loop, and a recursion of 2^60 calls without one (only calls and
-    // forward branches).
+    // A loop, a recursion of 2^60 calls without one (only calls and
+    // forward branches), and a loop of scans over 30,000 bytes each.
     for (const char* words : {": f begin 0 until ;\n: g f ;\n3 g 4\n",
-                              ": f dup if 1- dup f f else drop then ;\n60 f 4\n"}) {
+                              ": f dup if 1- dup f f else drop then ;\n60 f 4\n",
+                              "30000 string s\n65 30000 s fill 0 s 29999 + c!\n"
+                              ": f begin s begin dup c@ 32 > while 1+ repeat drop 0 until ;\nf 4\n"}) {
         Launch run;
         run.input = std::string(words) + "1 .s\n";
         run.signal_after_ms = 1500;   // well after start-up, even on a slow machine

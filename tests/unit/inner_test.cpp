@@ -256,6 +256,94 @@ TEST_P(EveryInstruction, RunsAsPlainCodeAtTheEdgesOfTheStacks) {
 INSTANTIATE_TEST_SUITE_P(Decoded, EveryInstruction, ::testing::ValuesIn(instructions),
                          CaseNamedBy<&Instruction::name>());
 
+// ---- scan loops ---------------------------------------------------------------------
+
+// A script that defines t with a scan loop and runs it, and the instruction
+// the loop decodes into (Q_COUNT: it is no scan loop). s is "ab&cd ef".
+struct ScanLoop {
+    const char* name;
+    std::string script;
+    QuickOp op = Q_COUNT;
+};
+
+void PrintTo(const ScanLoop& c, std::ostream* os) { *os << c.script; }
+
+std::string scan_t(const std::string& test) { return ": t begin dup c@ " + test + " while 1+ repeat ; "; }
+
+const std::string ps_cells = std::to_string(da::PSTACK);
+
+const ScanLoop scan_loops[] = {
+    // each test stops at the first byte that fails it
+    {"greater", scan_t("32 >") + "s t s -", Q_scan_greater},
+    {"less", scan_t("99 <") + "s t s -", Q_scan_less},
+    {"equal", scan_t("97 =") + "s t s -", Q_scan_equal},
+    {"u_less", scan_t("99 u<") + "s t s -", Q_scan_u_less},
+    {"u_greater", scan_t("37 u>") + "s t s -", Q_scan_u_greater},
+    {"minus", scan_t("38 -") + "s t s -", Q_scan_minus},
+    {"xor", scan_t("38 xor") + "s t s -", Q_scan_xor},
+    {"not_equal", scan_t("32 = 0=") + "s t s -", Q_scan_not_equal},
+    {"not_greater", scan_t("98 > 0=") + "s t s -", Q_scan_not_greater},
+    {"not_less", scan_t("38 < 0=") + "s t s -", Q_scan_not_less},
+    {"nonzero", scan_t("") + "s t s -", Q_scan_nonzero},
+    {"zero", scan_t("0=") + "8 string z 0 8 z fill 1 z 5 + c! z t z -", Q_scan_zero},
+    // c@ makes bytes above 127 negative; the scan starts at its first byte
+    {"signed_bytes", scan_t("32 >") + "u t u -", Q_scan_greater},
+    {"first_byte_fails", scan_t("32 >") + "s 5 + t s -", Q_scan_greater},
+    // the loop amid other words: the exit leads on to the cell after it
+    {"amid_words", ": t 1 s begin dup c@ 32 > while 1+ repeat 7 ; t", Q_scan_greater},
+    // stacks that lack what the loop's words take or give: plain code's reports
+    {"empty_stack", scan_t("32 >") + "t", Q_scan_greater},
+    {"stack_of_61_then_the_address", scan_t("32 >") + cells(61, "5 ") + "s t", Q_scan_greater},
+    {"stack_of_62_then_the_address", scan_t("32 >") + cells(62, "5 ") + "s t", Q_scan_greater},
+    {"full_stack", scan_t("32 >") + cells(63, "5 ") + "s t", Q_scan_greater},
+    // addresses c@ refuses: before the arena's first valid byte and past its
+    // end, each with c@'s message and abort, at the byte plain code stops at
+    {"from_the_null_region", scan_t("32 >") + "5 t", Q_scan_greater},
+    {"into_the_arena_end", scan_t("1 <") + "0 16 16777200 fill 16777200 t", Q_scan_less},
+    {"from_beyond_the_arena", scan_t("1 <") + "16777216 t", Q_scan_less},
+    // the cells above the top hold what the last pass left there: its test's
+    // 0 and literal (a drop shows the first, @ pushes over it)
+    {"cells_above_the_top",
+     ": t begin dup c@ 32 > while 1+ repeat drop " + std::to_string(da::PSTACK + 4) + " @ " +
+         std::to_string(da::PSTACK + 8) + " @ ; s t",
+     Q_scan_greater},
+    // through the stack cells the loop's own words write, and beyond them
+    {"into_its_own_stack_cells", scan_t("40 <") + "0 0 0 " + ps_cells + " t", Q_scan_less},
+    {"from_its_own_stack_cells", scan_t("40 <") + "0 0 0 " + std::to_string(da::PSTACK + 12) + " t",
+     Q_scan_less},
+    // the list or a code field rewritten: between runs, and by t itself
+    // before its loop (the decoded form is flushed and made again)
+    {"literal_patched_between_runs", scan_t("32 >") + "s t s - 97 ' t 4 + @ 12 + ! s t s -", Q_scan_greater},
+    {"literal_patched_by_the_word_itself",
+     "variable l : t s 97 l @ ! begin dup c@ 32 > while 1+ repeat s - ; ' t 4 + @ 36 + l ! t",
+     Q_scan_greater},
+    {"test_patched_between_runs", scan_t("32 >") + "s t s - ' < ' t 4 + @ 16 + ! s t s -", Q_scan_less},
+    {"step_patched_to_2plus", scan_t("32 >") + "s t s - ' 2+ ' t 4 + @ 28 + ! s t s -"},
+    {"code_field_patched", scan_t("32 >") + "s t s - ' < @ ' > ! s t s -", Q_scan_less},
+};
+
+#define SCAN_OP(name, words, test) Q_##name,
+
+class ScanLoops : public ::testing::TestWithParam<ScanLoop> {};
+
+// A scan loop runs as one instruction of decoded code; it must leave
+// everything as plain code does, stopping at the same byte with the same
+// reports.
+TEST_P(ScanLoops, StopWhereThePlainLoopStops) {
+    std::vector<std::string> lines = {": s \" ab&cd ef\" 1+ ; : u \" x\xc3\xa9y\" 1+ ;", GetParam().script};
+    Outcome routines = run_fresh(lines, InnerMode::routines);
+    EXPECT_EQ(run_fresh(lines, InnerMode::in_line), routines);
+    EXPECT_EQ(run_fresh(lines, InnerMode::decoded), routines);
+    // The loop decoded into its instruction (or, rewritten, into none).
+    std::vector<QuickOp> scans;
+    for (const Ins* in = quick_code(Addr(ld(entry_of("t") + PFA))); in && in->op != quick().labels[Q_exit]; ++in)
+        for (QuickOp op : {QUICK_SCANS(SCAN_OP)})
+            if (in->op == quick().labels[op]) scans.push_back(op);
+    EXPECT_EQ(scans, GetParam().op == Q_COUNT ? std::vector<QuickOp>{} : std::vector<QuickOp>{GetParam().op});
+}
+
+INSTANTIATE_TEST_SUITE_P(Decoded, ScanLoops, ::testing::ValuesIn(scan_loops), CaseNamedBy<&ScanLoop::name>());
+
 #ifdef VW_CHECKING
 // The checking builds stop at decoded code out of step with its list: a
 // write into a list that the write barrier was not told of.
