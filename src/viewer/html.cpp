@@ -518,7 +518,9 @@ Stream* html_front_end(const char* path, void (*too_big)(const char* path)) {
     if (fd < 0) return nullptr;
     int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    auto front = std::make_unique<Front>();
+    // Default-initialised: its two buffers are read only as far as they were
+    // written, and left as they come they touch no page before they are used.
+    std::unique_ptr<Front> front(new Front);
     Front* f = front.get();
     f->in = gzdopen(fd, "rb");
     if (!f->in) {
