@@ -23,7 +23,9 @@ void mark_bytes(Addr a, uint32_t n, uint8_t bit, std::vector<uint32_t>& marked) 
     a &= ARENA_MASK;
     uint8_t* marks = write_marks();
     uint8_t* areas = current_engine->mark_areas;
-    for (uint32_t i = a >> MARK_AREA_SHIFT; i <= (a + n - 1) >> MARK_AREA_SHIFT; ++i) areas[i] = 1;
+    uint32_t first = a >> MARK_AREA_SHIFT, last = (a + n - 1) >> MARK_AREA_SHIFT;
+    areas[first] = 1;
+    if (last != first) std::memset(areas + first + 1, 1, last - first);
     for (uint32_t g = a >> 2; g <= (a + n - 1) >> 2; ++g) {
         if (marks[g] & bit) continue;
         marks[g] |= bit;
@@ -79,8 +81,9 @@ void note_range(Addr a, uint32_t n) {
     // pages then stay untouched.
     const uint8_t* areas = current_engine->mark_areas;
     uint32_t first = a >> MARK_AREA_SHIFT, last = (a + n - 1) >> MARK_AREA_SHIFT;
-    if (n <= 29 && first == last) {   // at most 8 granules (a new entry, name record or short list): one load
-        if (!areas[first]) return;
+    if (!(areas[first] | areas[last])) {
+        if (last - first < 2) return;
+    } else if (n <= 29) {   // at most 8 granules (a new entry, name record or short list): one load
         uint64_t word;
         std::memcpy(&word, write_marks() + (a >> 2), 8);
         uint32_t granules = ((a + n - 1) >> 2) - (a >> 2) + 1;

@@ -58,12 +58,17 @@ uintptr_t page_size() {
 // reads them as zeroes again without a page fault for each.
 void clear_block(Heap& h, Addr a, uint32_t n) {
     uint8_t* p = arena_base() + a;
+    Addr fresh = std::max(a, h.handed_end);
+    if (a + n - fresh < 4096) {   // no whole page above what was handed out (a page is 4 KiB or more)
+        std::memset(p, 0, n);
+        h.handed_end = std::max(h.handed_end, a + n);
+        return;
+    }
+    h.handed_end = a + n;
     uint8_t* end = p + n;
-    uint8_t* fresh = arena_base() + std::max(a, h.handed_end);
     uintptr_t mask = page_size() - 1;
-    auto* lo = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(fresh) + mask) & ~mask);
+    auto* lo = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(arena_base() + fresh) + mask) & ~mask);
     auto* hi = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(end) & ~mask);
-    h.handed_end = std::max(h.handed_end, a + n);
     if (hi > lo && madvise(lo, size_t(hi - lo), MADV_DONTNEED) == 0) {
         std::memset(p, 0, size_t(lo - p));
         std::memset(hi, 0, size_t(end - hi));
