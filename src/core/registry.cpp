@@ -2,6 +2,7 @@
 #include "core/registry.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,7 +18,14 @@ bool rows_sorted = true;
 
 std::vector<const WordRow*>& rows_by_code() {
     if (!rows_sorted) {
-        std::stable_sort(all_rows.begin(), all_rows.end(), by_code);
+        // A counting sort by code (add_words kept every code below
+        // CODE_SLOTS): stable, and two passes over the rows at start.
+        std::array<uint32_t, CODE_SLOTS + 1> next{};
+        for (const WordRow* r : all_rows) ++next[r->code + 1];
+        for (uint32_t c = 1; c <= CODE_SLOTS; ++c) next[c] += next[c - 1];
+        std::vector<const WordRow*> sorted(all_rows.size());
+        for (const WordRow* r : all_rows) sorted[next[r->code]++] = r;
+        all_rows.swap(sorted);
         rows_sorted = true;
     }
     return all_rows;
