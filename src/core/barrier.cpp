@@ -1,9 +1,12 @@
 // barrier.cpp - the write marks and what a marked write tells.
 #include "core/barrier.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
+
+constexpr size_t MARKED_RESERVED = 8192;
 
 // The cache told for each bit: [0] the name index, [1] the decoded lists.
 void (*listeners[2])() = {};
@@ -13,8 +16,16 @@ void (*listeners[2])() = {};
 void barrier_listen(WriteMark bit, void (*fn)()) { listeners[bit == MARK_INDEX ? 0 : 1] = fn; }
 
 void mark_bytes(Addr a, uint32_t n, uint8_t bit, std::vector<uint32_t>& marked) {
+    // Room for a large application's granules from the first on (for the
+    // HTML reader the index marks some 4,700, the decoded lists 3,400): a
+    // list grown by doubling is copied at each step, onto new pages.
+    if (marked.capacity() == 0) marked.reserve(MARKED_RESERVED);
     a &= ARENA_MASK;
     uint8_t* marks = write_marks();
+    uint8_t* areas = current_engine->mark_areas;
+    uint32_t first = a >> MARK_AREA_SHIFT, last = (a + n - 1) >> MARK_AREA_SHIFT;
+    areas[first] = 1;
+    if (last != first) std::memset(areas + first + 1, 1, last - first);
     for (uint32_t g = a >> 2; g <= (a + n - 1) >> 2; ++g) {
         if (marks[g] & bit) continue;
         marks[g] |= bit;
@@ -43,6 +54,20 @@ void marked_write_bits(uint64_t marks) {
     tell(uint8_t(marks));
 }
 
+// The marks of granules [g, end) ORed together.
+uint64_t marks_or(uint32_t g, uint32_t end) {
+    const uint8_t* m = write_marks() + g;
+    const uint8_t* stop = write_marks() + end;
+    uint64_t bits = 0;
+    for (; m + 8 <= stop; m += 8) {
+        uint64_t word;
+        std::memcpy(&word, m, 8);
+        bits |= word;
+    }
+    for (; m < stop; ++m) bits |= *m;
+    return bits;
+}
+
 }  // namespace
 
 void marked_write(Addr a, uint32_t n) {
@@ -51,7 +76,14 @@ void marked_write(Addr a, uint32_t n) {
 }
 
 void note_range(Addr a, uint32_t n) {
-    if (n <= 29) {   // at most 8 granules (a new entry, name record or short list): one load
+    // Most long writes (a new block, a buffer filled) land where no granule
+    // was ever marked: the areas say so without reading the marks, whose
+    // pages then stay untouched.
+    const uint8_t* areas = current_engine->mark_areas;
+    uint32_t first = a >> MARK_AREA_SHIFT, last = (a + n - 1) >> MARK_AREA_SHIFT;
+    if (!(areas[first] | areas[last])) {
+        if (last - first < 2) return;
+    } else if (n <= 29) {   // at most 8 granules (a new entry, name record or short list): one load
         uint64_t word;
         std::memcpy(&word, write_marks() + (a >> 2), 8);
         uint32_t granules = ((a + n - 1) >> 2) - (a >> 2) + 1;
@@ -59,15 +91,12 @@ void note_range(Addr a, uint32_t n) {
         if (word) marked_write_bits(word);
         return;
     }
-    const uint8_t* marks = write_marks();
-    const uint8_t* g = marks + (a >> 2);
-    const uint8_t* end = marks + ((a + n - 1) >> 2) + 1;
     uint64_t bits = 0;
-    for (; g + 8 <= end; g += 8) {
-        uint64_t word;
-        std::memcpy(&word, g, 8);
-        bits |= word;
+    for (uint32_t i = first; i <= last; ++i) {
+        if (!areas[i]) continue;
+        Addr lo = std::max(a, i << MARK_AREA_SHIFT);
+        Addr hi = std::min(a + n, (i + 1) << MARK_AREA_SHIFT);
+        bits |= marks_or(lo >> 2, ((hi - 1) >> 2) + 1);
     }
-    for (; g < end; ++g) bits |= *g;
     if (bits) marked_write_bits(bits);
 }

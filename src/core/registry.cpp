@@ -2,6 +2,7 @@
 #include "core/registry.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,7 +18,14 @@ bool rows_sorted = true;
 
 std::vector<const WordRow*>& rows_by_code() {
     if (!rows_sorted) {
-        std::stable_sort(all_rows.begin(), all_rows.end(), by_code);
+        // A counting sort by code (add_words kept every code below
+        // CODE_SLOTS): stable, and two passes over the rows at start.
+        std::array<uint32_t, CODE_SLOTS + 1> next{};
+        for (const WordRow* r : all_rows) ++next[r->code + 1];
+        for (uint32_t c = 1; c <= CODE_SLOTS; ++c) next[c] += next[c - 1];
+        std::vector<const WordRow*> sorted(all_rows.size());
+        for (const WordRow* r : all_rows) sorted[next[r->code]++] = r;
+        all_rows.swap(sorted);
         rows_sorted = true;
     }
     return all_rows;
@@ -43,16 +51,16 @@ void for_each_word(void (*visit)(const WordRow&)) {
         if (r->name && r->routine) visit(*r);
 }
 
-std::string code_fault(std::vector<WordRow> rows) {
-    auto by_code_ref = [](const WordRow& a, const WordRow& b) { return a.code < b.code; };
-    if (!std::is_sorted(rows.begin(), rows.end(), by_code_ref))
-        std::stable_sort(rows.begin(), rows.end(), by_code_ref);
+namespace {
+
+// The first fault of rows sorted by code (stably), or "".
+std::string first_fault(const std::vector<const WordRow*>& rows) {
     uint32_t expected = 1;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const WordRow& r = rows[i];
+        const WordRow& r = *rows[i];
         char fault[160];
-        if (i > 0 && r.code == rows[i - 1].code) {
-            if (r.routine == rows[i - 1].routine) continue;
+        if (i > 0 && r.code == rows[i - 1]->code) {
+            if (r.routine == rows[i - 1]->routine) continue;
             std::snprintf(fault, sizeof fault, "code %u has two routines (%s)", unsigned(r.code),
                           r.name ? r.name : "a routine");
             return fault;
@@ -67,8 +75,15 @@ std::string code_fault(std::vector<WordRow> rows) {
     return "";
 }
 
-std::string check_codes() {
-    std::vector<WordRow> rows;
-    for (const WordRow* r : rows_by_code()) rows.push_back(*r);
-    return code_fault(std::move(rows));
+}  // namespace
+
+std::string code_fault(std::vector<WordRow> rows) {
+    std::vector<const WordRow*> sorted;
+    for (const WordRow& r : rows) sorted.push_back(&r);
+    std::stable_sort(sorted.begin(), sorted.end(), by_code);
+    return first_fault(sorted);
 }
+
+// The rows are checked where they are, in their order by code: nothing is
+// copied at start.
+std::string check_codes() { return first_fault(rows_by_code()); }

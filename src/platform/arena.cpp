@@ -26,6 +26,8 @@
 __thread EngineBase* current_engine [[gnu::tls_model("initial-exec")]] = nullptr;
 
 static_assert(offsetof(EngineBase, arena) == 0, "the engine's address is the arena's base");
+static_assert(offsetof(EngineBase, granule_marks) % 4096 == 0 && (1u << MARK_AREA_SHIFT) / 4 == 4096,
+              "the marks of an area are one page");
 
 namespace {
 
@@ -38,6 +40,42 @@ Block* used_at(Heap& h, Addr a) {
 }
 
 Heap& heap() { return current_engine->heap; }
+
+// The live blocks the books have room for before they grow: a large
+// application (the HTML reader) makes some 2,500. Pages of it that no block
+// reaches are never touched.
+constexpr size_t USED_BLOCKS_RESERVED = 4096;
+
+uintptr_t page_size() {
+    static const uintptr_t size = uintptr_t(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+// Zeroes the new block of n bytes at a. Below the end of what the heap has
+// handed out the memory has been used: it is written. Above, it has been
+// used by nobody but a script's stray stores, and mostly never touched:
+// its whole pages are handed back to the system (MADV_DONTNEED), which
+// reads them as zeroes again without a page fault for each.
+void clear_block(Heap& h, Addr a, uint32_t n) {
+    uint8_t* p = arena_base() + a;
+    Addr fresh = std::max(a, h.handed_end);
+    if (a + n - fresh < 4096) {   // no whole page above what was handed out (a page is 4 KiB or more)
+        std::memset(p, 0, n);
+        h.handed_end = std::max(h.handed_end, a + n);
+        return;
+    }
+    h.handed_end = a + n;
+    uint8_t* end = p + n;
+    uintptr_t mask = page_size() - 1;
+    auto* lo = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(arena_base() + fresh) + mask) & ~mask);
+    auto* hi = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(end) & ~mask);
+    if (hi > lo && madvise(lo, size_t(hi - lo), MADV_DONTNEED) == 0) {
+        std::memset(p, 0, size_t(lo - p));
+        std::memset(hi, 0, size_t(end - hi));
+        return;
+    }
+    std::memset(p, 0, n);
+}
 
 }  // namespace
 
@@ -88,6 +126,9 @@ void heap_init(Addr start, Addr end) {
     Heap& h = heap();
     h.free_blocks.clear();
     h.used_blocks.clear();
+    // Room for the blocks of a large application from the start: growing
+    // the list by doubling would write every block again at each step.
+    h.used_blocks.reserve(USED_BLOCKS_RESERVED);
     start = (start + 3) & ~3u;
     end &= ~3u;
     h.free_total = end > start ? end - start : 0;
@@ -114,7 +155,7 @@ Addr heap_alloc(uint32_t n, BlockKind kind) {
                                                   starts_before),
                                  used);
         h.free_total -= n;
-        std::memset(arena_base() + a, 0, n);
+        clear_block(h, a, n);
         return a;
     }
     return 0;

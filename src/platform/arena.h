@@ -50,6 +50,10 @@ struct Heap {
     std::vector<Block> free_blocks;   // by address, never adjacent
     std::vector<Block> used_blocks;   // by address
     uint32_t free_total = 0;
+    // The end of the highest block handed out since the engine's memory was
+    // mapped: above it the heap has given nothing out, so the memory is the
+    // system's zeroes unless a script stored there. Kept by heap_init.
+    Addr handed_end = 0;
     uint64_t allocs = 0;     // heap_alloc calls since heap_fail_at
     uint64_t fail_at = 0;    // the call that fails (0: none)
 };
@@ -58,6 +62,9 @@ struct Console;
 struct Keyboard;
 class Host;
 
+/** The arena's bytes per byte of EngineBase::mark_areas: a page of marks. */
+constexpr unsigned MARK_AREA_SHIFT = 14;
+
 /** Room for the records of the modules above the platform (core/parts.h). */
 constexpr unsigned ENGINE_PARTS = 24;
 
@@ -65,15 +72,22 @@ constexpr unsigned ENGINE_PARTS = 24;
  * The platform's part of an engine: the arena first, so that the engine's
  * address is the arena's base and one register holds both; then a byte per
  * 4-byte granule of the arena that the engine above keeps for its caches
- * (core's write barrier), at a fixed distance from that base; then the
- * heap's books and the records of the modules above. Core's Engine derives from it. Its memory comes from the
+ * (core's write barrier), at a fixed distance from that base, with a
+ * byte per page of them that tells whether any is set; then the heap's books and the records of the modules above. Core's Engine derives from it. Its memory comes from the
  * system zeroed and is handed back whole when the engine ends
  * (engine_memory_new, engine_memory_delete), so an engine costs only the
  * pages it touches.
  */
 struct EngineBase {
     alignas(4096) uint8_t arena[ARENA_SIZE + ARENA_PAD];
-    uint8_t granule_marks[(ARENA_SIZE + ARENA_PAD) / 4];
+    // On a page of their own: a page of marks is then the marks of one
+    // 16 KiB area of the arena, and a read of an area's marks touches no
+    // page of the next area's.
+    alignas(4096) uint8_t granule_marks[(ARENA_SIZE + ARENA_PAD) / 4];
+    // A byte per 16 KiB of the arena (a page of its marks): nonzero once a
+    // granule in it has been marked, so that a long write into memory no
+    // cache depends on reads none of its marks (nor faults their pages in).
+    uint8_t mark_areas[((ARENA_SIZE + ARENA_PAD) >> MARK_AREA_SHIFT) + 1];
     Heap heap;
     Console* console = nullptr;     // the console model and its sink (console.h)
     Keyboard* keyboard = nullptr;   // the keyboard's buffer and modes (keyboard.h)
@@ -163,7 +177,12 @@ void arena_put_cstr(Addr a, const char* text, uint32_t cap);
 
 /** Makes [start, end) the heap and forgets every block. */
 void heap_init(Addr start, Addr end);
-/** Allocates n bytes (rounded up to 4), zero-filled; returns 0 when no room. */
+/**
+ * Allocates n bytes (rounded up to 4), zero-filled; returns 0 when no room.
+ * The whole pages of a block that lie above every block handed out before
+ * are zeroed by handing them back to the system rather than by writing
+ * them, so that a large buffer costs no page until it is used.
+ */
 Addr heap_alloc(uint32_t n, BlockKind kind);
 /** Frees the block starting at a; any other address (0 included) is ignored. */
 void heap_free(Addr a);

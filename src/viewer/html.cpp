@@ -56,10 +56,13 @@ static_assert(1 + NAME_MAX_LEN + 2 + VALUE_MAX + 1 <= PIECE);
 constexpr uint32_t RUN_SOFT = 16384, RUN_HARD = 24576;
 constexpr uint32_t RUN_CHUNK = RUN_HARD - RUN_SOFT;   // a plain run is written in pieces of this
 
+// The rows hold their texts, not pointers to them: a table of pointers
+// would be relocated, every page of it written, at each start of the
+// program; this one stays in the image until a page needs it.
 struct NamedRef {
-    const char* name;
-    const char* text;
-    int legacy;   // 1: may be written without the semicolon
+    char name[32];   // the longest name, CounterClockwiseContourIntegral, is 31
+    char text[7];    // at most two characters, 6 bytes of UTF-8
+    uint8_t legacy;  // 1: may be written without the semicolon
 };
 const NamedRef named_refs[] = {
 #include "viewer/html_entities.inc"
@@ -319,7 +322,7 @@ enum Kind : uint8_t {
     BLOCK = 8,     // its end tag ends the line in the markup too
 };
 struct ElementKind {
-    const char* name;
+    char name[11];   // a text, not a pointer: no relocation (NamedRef)
     uint8_t kind;
 };
 const ElementKind element_kinds[] = {
@@ -515,7 +518,9 @@ Stream* html_front_end(const char* path, void (*too_big)(const char* path)) {
     if (fd < 0) return nullptr;
     int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    auto front = std::make_unique<Front>();
+    // Default-initialised: its two buffers are read only as far as they were
+    // written, and left as they come they touch no page before they are used.
+    std::unique_ptr<Front> front(new Front);
     Front* f = front.get();
     f->in = gzdopen(fd, "rb");
     if (!f->in) {

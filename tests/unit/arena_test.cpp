@@ -1,6 +1,9 @@
 // Tests of the arena accessors and the heap allocator.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/arena.h"
 
 namespace {
@@ -55,6 +58,55 @@ TEST_F(HeapTest, BlocksAreZeroedAndKnowTheirKind) {
     EXPECT_FALSE(heap_is_block(b, BlockKind::Entry));
     EXPECT_FALSE(heap_is_block(b + 4, BlockKind::Data));
 }
+
+// Large blocks: the whole pages above what the heap has handed out are
+// zeroed by giving them back to the system, the rest by writing. Either way
+// every byte of a new block is zero, whatever was stored there before.
+struct ZeroCase {
+    const char* name;
+    uint32_t lead;    // bytes handed out before the block, from a page start
+    uint32_t size;    // the block's size
+    bool reused;      // the block was handed out, written and freed before
+};
+
+class LargeBlockTest : public ::testing::TestWithParam<ZeroCase> {};
+
+TEST_P(LargeBlockTest, ComesBackZeroedAfterStrayStores) {
+    const ZeroCase& c = GetParam();
+    // A heap of its own, above every block handed out before.
+    static Addr next_start = ARENA_SIZE / 2;
+    const Addr start = next_start;
+    next_start += 0x100000;
+    ASSERT_LE(current_engine->heap.handed_end, start);
+    heap_init(start, start + 0x80000);
+    Addr first = c.lead ? heap_alloc(c.lead, BlockKind::Data) : 0;
+    Addr at = start + c.lead;
+    if (c.reused) {
+        Addr a = heap_alloc(c.size, BlockKind::Data);
+        ASSERT_EQ(a, at);
+        std::memset(ptr(a), 0x5A, c.size);
+        heap_free(a);
+    } else {
+        // A script may store anywhere in the arena, the heap's free memory too.
+        for (uint32_t off = 0; off < c.size; off += 1000) stb(at + off, 0x5A);
+        stb(at + c.size - 1, 0x5A);
+    }
+    Addr b = heap_alloc(c.size, BlockKind::Data);
+    ASSERT_EQ(b, at);
+    std::vector<uint8_t> zeroes(c.size, 0);
+    EXPECT_EQ(std::memcmp(ptr(b), zeroes.data(), c.size), 0);
+    heap_free(b);
+    heap_free(first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heap, LargeBlockTest,
+    ::testing::Values(ZeroCase{"fresh_page_aligned", 0, 0x4000, false},
+                      ZeroCase{"fresh_straddling_pages", 100, 0x5000 + 12, false},
+                      ZeroCase{"fresh_within_one_page", 1000, 2000, false},
+                      ZeroCase{"reused_page_aligned", 0, 0x4000, true},
+                      ZeroCase{"reused_straddling_pages", 100, 0x5000 + 12, true}),
+    [](const ::testing::TestParamInfo<ZeroCase>& i) { return std::string(i.param.name); });
 
 TEST(Arena, AccessesStayInsideTheArena) {
     // Little-endian cells, masked addresses.

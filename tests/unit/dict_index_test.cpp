@@ -74,6 +74,7 @@ const IndexCase index_cases[] = {
     {"' b 8 + @ 6 + @ ' abc 8 + @ 6 + @ 1 cmove", "bbc", "abc"},
     {"ascii z 2 ' abc 8 + @ 6 + @ 1+ fill", "azz", "abc"},
     {"{ xbc} ' abc 8 + @ 6 + @ here strcpy", "xbc", "abc"},
+    {"ascii q 40 ' abc 8 + @ 6 + @ fill", "qqq", "abc"},                // a long write
     {"' abc 8 + @ 2 swap c!", "ab", "abc"},                            // the length
     // name records and links written over
     {"' a 8 + @ ' b 8 + !", "a", "b"},                                 // b now bears a's name record

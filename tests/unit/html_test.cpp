@@ -66,6 +66,7 @@ const Snippet snippets[] = {
     {"numeric_references", "&#187; &#64; &#x41; &#xe9;", "\xc2\xbb @ A \xc3\xa9"},
     {"named_references_of_html4_and_html5", "&iuml; &hellip; &check; &NotEqualTilde;",
      "\xc3\xaf \xe2\x80\xa6 \xe2\x9c\x93 \xe2\x89\x82\xcc\xb8"},
+    {"longest_named_reference", "&CounterClockwiseContourIntegral;", "\xe2\x88\xb3"},
     {"legacy_reference_without_semicolon", "&copy 2024 &amp more", "\xc2\xa9 2024 &amp; more"},
     {"unknown_references_stay_as_text", "&foo; AT&T x&;y", "&amp;foo; AT&amp;T x&amp;;y"},
     {"escaped_reference_stays_escaped", "&amp;check; &amp;lt;", "&amp;check; &amp;lt;"},
