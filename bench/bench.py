@@ -112,6 +112,8 @@ def layout(build, have_viewer):
     gen = os.path.join(BENCH, "gendoc.py")
     for f in os.listdir(rundir):   # keep the documents unless gendoc.py changed since
         path = os.path.join(rundir, f)
+        if os.path.isdir(path):   # the corpus's pages: kept, its script copies only what is missing
+            continue
         if f not in (DOC, SMALL_DOC) or os.path.getmtime(path) < os.path.getmtime(gen):
             os.remove(path)
     shutil.copy2(os.path.join(build, "vweaver"), rundir)
