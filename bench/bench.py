@@ -32,6 +32,7 @@ import struct
 import subprocess
 import sys
 import termios
+import threading
 import time
 import types
 
@@ -278,6 +279,23 @@ def load_corpus():
                                                   run_name="corpus"))
 
 
+def timed_run(argv, rundir, env, limit=120):
+    """Runs argv once (input and output /dev/null) and returns its wall-clock
+    seconds. The wait blocks in waitpid: Popen.wait with a timeout polls with
+    sleeps that double from half a millisecond, which rounds a short run up
+    to the next step (an 8 ms run measured 15.5 ms). A timer kills a run that
+    passes the limit instead."""
+    start = time.perf_counter()
+    p = subprocess.Popen(argv, cwd=rundir, env=env, stdin=subprocess.DEVNULL,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    watchdog = threading.Timer(limit, p.kill)
+    watchdog.start()
+    p.wait()
+    took = time.perf_counter() - start
+    watchdog.cancel()
+    return took
+
+
 def corpus_times(rundir, runs):
     """Times html.app, lynx -dump and w3m -dump on every page of the real-page
     corpus, the readers in turn on each page, runs times each (wall clock,
@@ -302,10 +320,7 @@ def corpus_times(rundir, runs):
         for reader, argv in readers.items():
             took = []
             for _ in range(runs):
-                start = time.perf_counter()
-                subprocess.run(argv(path), cwd=rundir, env=env, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
-                took.append(time.perf_counter() - start)
+                took.append(timed_run(argv(path), rundir, env))
             times[reader].append(statistics.median(took))
     return times, len(pages)
 
