@@ -315,13 +315,23 @@ def corpus_times(rundir, runs):
     env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TERM="dumb")
     env.pop("COLUMNS", None)
     times = {r: [] for r in readers}
+    report = os.path.join(rundir, "corpus.json")
     for name, _ in pages:
-        path = os.path.join(rundir, "corpus", name)
-        for reader, argv in readers.items():
-            took = []
-            for _ in range(runs):
-                took.append(timed_run(argv(path), rundir, env))
-            times[reader].append(statistics.median(took))
+        path = os.path.join("corpus", name)
+        argvs = [argv(path) for argv in readers.values()]
+        if any(c.isspace() or c in "'\"\\" for c in path):   # hyperfine -N splits at blanks
+            for reader, a in zip(readers, argvs):
+                times[reader].append(statistics.median(timed_run(a, rundir, env) for _ in range(runs)))
+            continue
+        # hyperfine, as for the other rows: its own start of each run costs
+        # less than a fork of this interpreter, which would add to every reader.
+        subprocess.run(["hyperfine", "-N", "--runs", str(runs), "--export-json", report]
+                       + [sh(a) for a in argvs], cwd=rundir, env=env, check=True,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(report) as f:
+            results = json.load(f)["results"]
+        for reader, r in zip(readers, results):
+            times[reader].append(statistics.median(r["times"]))
     return times, len(pages)
 
 

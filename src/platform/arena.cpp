@@ -59,12 +59,12 @@ uintptr_t page_size() {
 void clear_block(Heap& h, Addr a, uint32_t n) {
     uint8_t* p = arena_base() + a;
     Addr fresh = std::max(a, h.handed_end);
-    if (a + n - fresh < 4096) {   // no whole page above what was handed out (a page is 4 KiB or more)
+    if (fresh >= a + n || a + n - fresh < 4096) {   // no whole page above what was handed out (a page is 4 KiB or more)
         std::memset(p, 0, n);
         h.handed_end = std::max(h.handed_end, a + n);
         return;
     }
-    h.handed_end = a + n;
+    h.handed_end = a + n;   // above the old end: fresh > a + n was taken by the test
     uint8_t* end = p + n;
     uintptr_t mask = page_size() - 1;
     auto* lo = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(arena_base() + fresh) + mask) & ~mask);
