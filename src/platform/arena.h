@@ -73,10 +73,11 @@ constexpr unsigned ENGINE_PARTS = 24;
  * address is the arena's base and one register holds both; then a byte per
  * 4-byte granule of the arena that the engine above keeps for its caches
  * (core's write barrier), at a fixed distance from that base, with a
- * byte per page of them that tells whether any is set; then the heap's books and the records of the modules above. Core's Engine derives from it. Its memory comes from the
- * system zeroed and is handed back whole when the engine ends
- * (engine_memory_new, engine_memory_delete), so an engine costs only the
- * pages it touches.
+ * byte per page of them that tells whether any is set; then the heap's
+ * books and the records of the modules above. Core's Engine derives from
+ * it. Its memory comes from the system zeroed and is handed back whole
+ * when the engine ends (engine_memory_new, engine_memory_delete), so an
+ * engine costs only the pages it touches.
  */
 struct EngineBase {
     alignas(4096) uint8_t arena[ARENA_SIZE + ARENA_PAD];
