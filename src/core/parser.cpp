@@ -15,13 +15,6 @@ bool line_used_up() {
     return in < 0 || in >= vm().tib_len;
 }
 
-// Takes the character at IN and advances IN.
-uint8_t next_char() {
-    int32_t in = ld(da::IN);
-    st(da::IN, in + 1);
-    return ldb(da::TIB + Addr(in));
-}
-
 bool base_number(Addr a, int32_t* value) {
     int n = int8_t(ldb(a));
     uint32_t v = 0;
@@ -57,13 +50,20 @@ Addr parse_word(int delim) {
         vm().FREAD_WA();
         if (vm().QUIT) return 0;
     }
-    uint8_t c = next_char();
+    // IN is kept in a local while the line is scanned and stored back before
+    // a refill and at the end: nothing else reads it in between.
+    int32_t in = ld(da::IN);
+    int32_t len = vm().tib_len;
+    uint8_t c = ldb(da::TIB + Addr(in++));
     while (c == d) {
-        c = next_char();
-        if (ld(da::IN) > vm().tib_len) {
+        c = ldb(da::TIB + Addr(in++));
+        if (in > len) {
             c = d;
+            st(da::IN, in);
             vm().FREAD_WA();
             if (vm().QUIT) return 0;
+            in = ld(da::IN);
+            len = vm().tib_len;
         }
     }
     constexpr int MAX_CHARS = int(da::PAD_SIZE) - 3;
@@ -71,9 +71,10 @@ Addr parse_word(int delim) {
     while (c != d) {
         if (i <= MAX_CHARS) stb(da::PAD + Addr(i), c);
         ++i;
-        c = next_char();
-        if (ld(da::IN) > vm().tib_len) break;
+        c = ldb(da::TIB + Addr(in++));
+        if (in > len) break;
     }
+    st(da::IN, in);
     int n = i - 1 < MAX_CHARS ? i - 1 : MAX_CHARS;
     stb(da::PAD + Addr(n) + 1, 0);
     stb(da::PAD + Addr(n) + 2, d);
