@@ -134,7 +134,9 @@ TEST_P(PopulateAheadTest, BlocksOverPagesMadePresentComeBackZeroed) {
     // 40 KiB of small blocks, as a script being compiled makes them.
     for (int i = 0; i < 400; ++i) ASSERT_NE(heap_alloc(100, BlockKind::List), 0u);
     const Addr top = start + 400 * 100;
-    if (GetParam().populate) ASSERT_GT(h.present_end, top) << "pages made present ahead";
+    if (GetParam().populate) {
+        ASSERT_GT(h.present_end, top) << "pages made present ahead";
+    }
     for (Addr a = top; a < top + 0x10000; a += 100) stb(a, 0x5A);
     Addr small = heap_alloc(200, BlockKind::Data);
     Addr large = heap_alloc(0x8000, BlockKind::Data);
