@@ -20,6 +20,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#ifndef MADV_POPULATE_WRITE   // C library headers older than Linux 5.14's request
+#define MADV_POPULATE_WRITE 23
+#endif
+
 #include <algorithm>
 #include <vector>
 
