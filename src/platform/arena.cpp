@@ -20,6 +20,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#ifndef MADV_POPULATE_WRITE   // C library headers older than Linux 5.14's request
+#define MADV_POPULATE_WRITE 23
+#endif
+
 #include <algorithm>
 #include <vector>
 
@@ -51,27 +55,58 @@ uintptr_t page_size() {
     return size;
 }
 
-// Zeroes the new block of n bytes at a. Below the end of what the heap has
-// handed out the memory has been used: it is written. Above, it has been
-// used by nobody but a script's stray stores, and mostly never touched:
-// its whole pages are handed back to the system (MADV_DONTNEED), which
-// reads them as zeroes again without a page fault for each.
-void clear_block(Heap& h, Addr a, uint32_t n) {
-    uint8_t* p = arena_base() + a;
-    Addr fresh = std::max(a, h.handed_end);
-    if (fresh >= a + n || a + n - fresh < 4096) {   // no whole page above what was handed out (a page is 4 KiB or more)
-        std::memset(p, 0, n);
-        h.handed_end = std::max(h.handed_end, a + n);
+// Pages made present ahead of the heap's end at most: 64 KiB.
+constexpr uint32_t AHEAD_MAX = 16;
+
+// Makes the pages from the one holding from to the one holding end - 1
+// present, with h.ahead pages more, in one call: a first write to a fresh
+// page is a fault of its own, and a run of small blocks (a script being
+// compiled) writes one page after another. The run ahead doubles while
+// small blocks keep coming and falls back to none at a large block, so
+// that a script that reserves buffers it may never fill costs no page for
+// them. A kernel that does not know the request (before Linux 5.14) says
+// EINVAL: the heap stops asking and the pages fault in one by one.
+void populate_ahead(Heap& h, Addr from, Addr end) {
+    if (!h.populate) return;
+    uintptr_t mask = page_size() - 1;
+    uintptr_t base = reinterpret_cast<uintptr_t>(arena_base());
+    uintptr_t lo = (base + from) & ~mask;
+    uintptr_t hi = ((base + end + mask) & ~mask) + h.ahead * page_size();
+    hi = std::min(hi, base + ARENA_SIZE);
+    if (hi <= lo) return;
+    if (madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_POPULATE_WRITE) != 0) {
+        h.populate = false;
         return;
     }
-    h.handed_end = a + n;   // above the old end: fresh > a + n was taken by the test
-    uint8_t* end = p + n;
+    h.present_end = Addr(hi - base);
+    h.ahead = std::min(AHEAD_MAX, h.ahead ? h.ahead * 2 : 1);
+}
+
+// Zeroes the new block of n bytes at a. Below the end of what the heap has
+// handed out, and below what populate_ahead made present, the pages are in
+// memory: they are written. Above both, the memory has been used by nobody
+// but a script's stray stores, and mostly never touched: its whole pages
+// are handed back to the system (MADV_DONTNEED), which reads them as
+// zeroes again without a page fault for each.
+void clear_block(Heap& h, Addr a, uint32_t n) {
+    uint8_t* p = arena_base() + a;
+    Addr end = a + n;
+    Addr fresh = std::max({a, h.handed_end, h.present_end});
+    if (fresh >= end || end - fresh < 4096) {   // no whole page above what is in memory (a page is 4 KiB or more)
+        if (end > h.present_end && end > h.handed_end) populate_ahead(h, fresh, end);
+        std::memset(p, 0, n);
+        h.handed_end = std::max(h.handed_end, end);
+        return;
+    }
+    h.handed_end = end;   // above the old end: fresh > end was taken by the test
+    h.ahead = 0;
+    uint8_t* last = p + n;
     uintptr_t mask = page_size() - 1;
     auto* lo = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(arena_base() + fresh) + mask) & ~mask);
-    auto* hi = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(end) & ~mask);
+    auto* hi = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(last) & ~mask);
     if (hi > lo && madvise(lo, size_t(hi - lo), MADV_DONTNEED) == 0) {
         std::memset(p, 0, size_t(lo - p));
-        std::memset(hi, 0, size_t(end - hi));
+        std::memset(hi, 0, size_t(last - hi));
         return;
     }
     std::memset(p, 0, n);
@@ -210,3 +245,15 @@ void heap_fail_at(uint64_t n) {
 }
 
 uint64_t heap_alloc_count() { return heap().allocs; }
+
+void heap_populate_ahead(bool on) { heap().populate = on; }
+
+void arena_will_write(Addr a, uint32_t n) {
+    if (n < 4 * 4096 || !heap().populate) return;   // a few pages: a fault each is as cheap as the call
+    uintptr_t mask = page_size() - 1;
+    uintptr_t base = reinterpret_cast<uintptr_t>(arena_base());
+    uintptr_t lo = (base + (a & ARENA_MASK) + mask) & ~mask;
+    uintptr_t hi = std::min(base + (a & ARENA_MASK) + n, base + ARENA_SIZE) & ~mask;
+    if (hi > lo && madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_POPULATE_WRITE) != 0)
+        heap().populate = false;
+}

@@ -54,6 +54,13 @@ struct Heap {
     // mapped: above it the heap has given nothing out, so the memory is the
     // system's zeroes unless a script stored there. Kept by heap_init.
     Addr handed_end = 0;
+    // Below it (and above handed_end) the pages were made present ahead of
+    // the heap's growth; ahead is the number of pages the next such call
+    // adds beyond what a block needs; populate is false once the system has
+    // refused the request (or a test turned it off).
+    Addr present_end = 0;
+    uint32_t ahead = 0;
+    bool populate = true;
     uint64_t allocs = 0;     // heap_alloc calls since heap_fail_at
     uint64_t fail_at = 0;    // the call that fails (0: none)
 };
@@ -169,6 +176,13 @@ uint32_t arena_strlen(Addr a);
 /** arena_strlen looking at no more than max bytes: max when none of them is the zero byte. */
 uint32_t arena_strnlen(Addr a, uint32_t max);
 
+/**
+ * Says that the n bytes at a (inside the arena) are about to be written
+ * whole: when that is several pages, their whole pages are made present in
+ * one call rather than faulted in one at a time. Changes no byte.
+ */
+void arena_will_write(Addr a, uint32_t n);
+
 /** Copies the zero-terminated text at a into buf (at most cap-1 characters). */
 void arena_get_cstr(Addr a, char* buf, uint32_t cap);
 /** Copies text (at most cap-1 characters) and a zero byte to a. */
@@ -204,3 +218,9 @@ bool heap_block_at(Addr a, Addr* start, uint32_t* size, BlockKind* kind);
 void heap_fail_at(uint64_t n);
 /** Tests: the number of heap_alloc calls since the last heap_fail_at. */
 uint64_t heap_alloc_count();
+/**
+ * Whether the heap makes the pages ahead of its growth present in one call
+ * (on at start; off once the system refuses the request): tests turn it off
+ * to run the path of a kernel without it.
+ */
+void heap_populate_ahead(bool on);

@@ -58,5 +58,6 @@ void fill_() {
     int32_t n = int16_t(popsp());
     int32_t ch = popsp();
     if (n <= 0 || !check_addr(a, uint32_t(n))) return;
+    arena_will_write(a, uint32_t(n));
     std::memset(ptr(a), ch & 0xFF, size_t(n));
 }

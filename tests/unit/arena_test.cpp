@@ -1,6 +1,7 @@
 // Tests of the arena accessors and the heap allocator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,49 @@ INSTANTIATE_TEST_SUITE_P(
                       ZeroCase{"reused_page_aligned", 0, 0x4000, true},
                       ZeroCase{"reused_straddling_pages", 100, 0x5000 + 12, true}),
     [](const ::testing::TestParamInfo<ZeroCase>& i) { return std::string(i.param.name); });
+
+// A run of small blocks makes the pages ahead of the heap's growth present;
+// whatever a script stored there since, blocks handed out over them, small or
+// large, come back zeroed, and so they do when the system refuses to make
+// pages present (the heap then writes or hands back pages as it finds them).
+struct AheadCase {
+    const char* name;
+    bool populate;
+};
+
+class PopulateAheadTest : public ::testing::TestWithParam<AheadCase> {
+protected:
+    void TearDown() override { heap_populate_ahead(true); }
+};
+
+TEST_P(PopulateAheadTest, BlocksOverPagesMadePresentComeBackZeroed) {
+    heap_populate_ahead(GetParam().populate);
+    static Addr next_start = ARENA_SIZE / 2 + 0x600000;   // above LargeBlockTest's heaps
+    const Addr start = next_start;
+    next_start += 0x100000;
+    const Heap& h = current_engine->heap;
+    ASSERT_LE(std::max(h.handed_end, h.present_end), start);
+    heap_init(start, start + 0x80000);
+    // 40 KiB of small blocks, as a script being compiled makes them.
+    for (int i = 0; i < 400; ++i) ASSERT_NE(heap_alloc(100, BlockKind::List), 0u);
+    const Addr top = start + 400 * 100;
+    if (GetParam().populate) {
+        ASSERT_GT(h.present_end, top) << "pages made present ahead";
+    }
+    for (Addr a = top; a < top + 0x10000; a += 100) stb(a, 0x5A);
+    Addr small = heap_alloc(200, BlockKind::Data);
+    Addr large = heap_alloc(0x8000, BlockKind::Data);
+    ASSERT_EQ(small, top);
+    ASSERT_EQ(large, top + 200);
+    std::vector<uint8_t> zeroes(0x8000, 0);
+    EXPECT_EQ(std::memcmp(ptr(small), zeroes.data(), 200), 0);
+    EXPECT_EQ(std::memcmp(ptr(large), zeroes.data(), 0x8000), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heap, PopulateAheadTest,
+                         ::testing::Values(AheadCase{"pages_made_present", true},
+                                           AheadCase{"request_refused", false}),
+                         [](const ::testing::TestParamInfo<AheadCase>& i) { return std::string(i.param.name); });
 
 TEST(Arena, AccessesStayInsideTheArena) {
     // Little-endian cells, masked addresses.
