@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
@@ -215,8 +216,14 @@ Super super_of(QuickOp op, std::initializer_list<QuickOp> words) {
     return s;
 }
 
-// The sequences by their first word's instruction, the longest first.
-using Supers = std::array<std::vector<Super>, Q_COUNT>;
+// The sequences that start with one instruction, the longest first, and
+// the instructions that come second in them: most words start none, and
+// their next word tells so at once.
+struct Starting {
+    std::vector<Super> supers;
+    std::bitset<Q_COUNT> second;
+};
+using Supers = std::array<Starting, Q_COUNT>;
 
 const Supers& supers() {
     static const Supers table = [] {
@@ -225,10 +232,12 @@ const Supers& supers() {
 #define QUICK_ROW(name, words) super_of(Q_##name, {QUICK_EACH(QUICK_OP_OF, words)}),
                  QUICK_SUPER(QUICK_ROW)
 #undef QUICK_ROW
-             })
-            t[s.words[0]].push_back(s);
+             }) {
+            t[s.words[0]].supers.push_back(s);
+            t[s.words[0]].second.set(s.words[1]);
+        }
         for (auto& starting : t)
-            std::stable_sort(starting.begin(), starting.end(),
+            std::stable_sort(starting.supers.begin(), starting.supers.end(),
                              [](const Super& a, const Super& b) { return a.n > b.n; });
         return t;
     }();
@@ -240,7 +249,9 @@ bool takes_arg(QuickOp op) { return op == Q_lit || op == Q_variable || op == Q_c
 // The sequence that starts at words[i]; none when one of its later words is
 // a branch's target (a jump there must find an instruction of its own).
 const Super* super_at(const std::vector<Word>& words, const std::vector<uint8_t>& target, size_t i) {
-    for (const Super& s : supers()[words[i].op]) {
+    const Starting& starting = supers()[words[i].op];
+    if (i + 1 >= words.size() || !starting.second[words[i + 1].op] || target[i + 1]) return nullptr;
+    for (const Super& s : starting.supers) {
         if (i + s.n > words.size()) continue;
         size_t k = 1;
         while (k < s.n && words[i + k].op == s.words[k] && !target[i + k]) ++k;
@@ -282,12 +293,17 @@ long word_at(const std::vector<Addr>& at, size_t words, Addr ip) {
     return it != end && *it == ip ? long(it - at.begin()) : -1;
 }
 
+// The index of the word that starts at cell ip, or -1.
+long word_at(const std::vector<Word>& words, Addr ip) {
+    auto it = std::ranges::lower_bound(words, ip, {}, &Word::at);
+    return it != words.end() && it->at == ip ? long(it - words.begin()) : -1;
+}
+
 // What a decoding works in, kept from one to the next so that its room is
 // reused: a list is decoded once, but an application has hundreds.
 struct Scratch {
     std::vector<Word> words;
     std::vector<uint8_t> target;                     // per word: a branch leads to it
-    std::vector<Addr> cells;                         // per word: its cell
     std::vector<std::pair<size_t, Addr>> branches;   // instruction, target cell
 };
 
@@ -299,13 +315,11 @@ void assemble(Scratch& w, Decoded& d) {
     size_t n = words.size();
     std::vector<uint8_t>& target = w.target;
     target.assign(n, 0);
-    w.cells.resize(n);
-    for (size_t i = 0; i < n; ++i) w.cells[i] = words[i].at;
     size_t jumps = 0;
     for (const Word& word : words) {
         if (!is_branch(word.op)) continue;
         ++jumps;
-        long t = word_at(w.cells, n, word.target);
+        long t = word_at(words, word.target);
         if (t >= 0) target[size_t(t)] = 1;
     }
     // At most an instruction per word, and one per branch to a cell outside the list.
