@@ -23,7 +23,7 @@ namespace {
 constexpr size_t RETIRED_LIMIT = 1 << 16;
 
 // Slots of the cache of entry lookups (a power of two, ENTRY_SLOT_BITS
-// bits): the HTML reader's lists name some 600 entries.
+// bits): the HTML reader's lists name a few hundred entries.
 constexpr unsigned ENTRY_SLOT_BITS = 9;
 
 // A word of the list as the walk meets it.
