@@ -10,8 +10,8 @@
 \ the last two, the status line and the search prompt on the last; 80 x 25
 \ through pipes. Its text is UTF-8 (utf8_text), and a line is measured in
 \ columns as the console measures it, with the widths the engine hands over
-\ (char_widths): widths below 65536 go to a byte map, the few ranges above
-\ it to a list.
+\ (char_widths): widths below 65536 go to a byte map, which the engine
+\ fills itself (char_width_map), the few ranges above it to a list.
 
 : utf8_text ;
 variable scols  80 scols !
@@ -37,6 +37,7 @@ variable wa  variable wb  variable ww
     astral nastral @ 12 * +  wa @ 65536 max over !  wb @ over 4 + !  ww @ swap 8 + !
     1 nastral +!
   then ;
+: char_width_map ( -- addr n )  wmap 65536 ;
 : in_range? ( cp rec -- f )  2dup @ < 0= >r 4 + @ > 0= r> and ;
 : awidth   ( cp -- n )
   1 swap  nastral @ ?dup if 0 do

@@ -142,7 +142,8 @@ variable slen                    \ columns of the status line on the screen, 0 o
 \ The text is UTF-8, and a line is measured in columns as the console
 \ measures it: the engine hands over the width of every character that is
 \ not one column wide (char_widths, at the start of sviewer). Widths below
-\ 65536 go to a byte map, the few ranges above it to a list.
+\ 65536 go to a byte map, which the engine fills itself (char_width_map),
+\ the few ranges above it to a list.
 
 : utf8_text ;                    \ the console takes the text as UTF-8
 65536 string wmap                \ per code point below 65536: its columns
@@ -163,6 +164,7 @@ variable wa  variable wb  variable ww
     astral nastral @ 12 * +  wa @ 65536 max over !  wb @ over 4 + !  ww @ swap 8 + !
     1 nastral +!
   then ;
+: char_width_map ( -- addr n )  wmap 65536 ;
 : in_range? ( cp rec -- f )  2dup @ < 0= >r 4 + @ > 0= r> and ;
 : awidth   ( cp -- n )
   1 swap  nastral @ ?dup if 0 do

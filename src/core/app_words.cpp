@@ -1,4 +1,4 @@
-// app_words.cpp - utf8_text, window_size and char_widths.
+// app_words.cpp - utf8_text, window_size, char_widths and char_width_map.
 #include "core/app_words.h"
 
 #include <cstring>
@@ -15,6 +15,7 @@ namespace {
 constexpr char UTF8_TEXT[] = "utf8_text";
 constexpr char WINDOW_SIZE[] = "window_size";
 constexpr char CHAR_WIDTHS[] = "char_widths";
+constexpr char CHAR_WIDTH_MAP[] = "char_width_map";
 
 struct AppWords {
     bool widths_told = true;   // char_widths has been run since its entry was made
@@ -27,12 +28,48 @@ bool named(const char* name, int len, const char* word) {
 
 Addr lookup(const char* word) { return index_find(word, int(std::strlen(word))); }
 
-void tell_range(uint32_t first, uint32_t last, int width, void* entry) {
+// Where the widths go: the application's byte map for the code points
+// below n (none when n is 0), char_widths for the rest.
+struct Telling {
+    Addr widths;   // char_widths
+    Addr map;
+    uint32_t n;
+};
+
+// Runs char_width_map ( -- addr n ), if the application has one, for the
+// map it names: n bytes at addr, one per code point from 0 on. A range
+// outside the arena is refused as a store there would be, and no map used.
+void take_width_map(Telling& t) {
+    Addr e = lookup(CHAR_WIDTH_MAP);
+    if (!e) return;
+    int32_t depth = vm().SP;
+    call_word(e);
+    if (vm().unwind || vm().SP < depth + 2) return;   // it left no map
+    auto n = uint32_t(popsp());
+    Addr map = popsp_A();
+    if (!arena_valid(map, n)) {
+        address_fault();
+        return;
+    }
+    t.map = map;
+    t.n = n;
+}
+
+// A range that lies wholly in the map is written there, as char_widths
+// would write it, without running the application's code for each of the
+// hundreds of ranges; any other runs char_widths.
+void tell_range(uint32_t first, uint32_t last, int width, void* telling) {
     if (vm().unwind) return;
+    const Telling& t = *static_cast<const Telling*>(telling);
+    if (last < t.n) {
+        uint32_t n = last - first + 1;
+        if (check_addr(t.map + first, n)) std::memset(ptr(t.map + first), width, n);
+        return;
+    }
     pushsp(int32_t(first));
     pushsp(int32_t(last));
     pushsp(width);
-    call_word(*static_cast<Addr*>(entry));
+    call_word(t.widths);
 }
 
 }  // namespace
@@ -56,7 +93,9 @@ void app_words_at_viewer_start() {
     if (!part<AppWords>(PART_APP_WORDS).widths_told) {
         if (Addr e = lookup(CHAR_WIDTHS)) {
             part<AppWords>(PART_APP_WORDS).widths_told = true;
-            for_each_width_range(tell_range, &e);
+            Telling t{e, 0, 0};
+            take_width_map(t);
+            for_each_width_range(tell_range, &t);
         }
     }
     if (lookup(WINDOW_SIZE)) app_window_resized();

@@ -1,7 +1,8 @@
 // app_words.h - the words an application may define that the engine looks
 // for, and acts on: utf8_text (its text is UTF-8), window_size (it is told
 // the window's size, and resizes), char_widths (it is told the width of
-// every character that is not one column wide). attrib_not_found, the
+// every character that is not one column wide), char_width_map (those
+// widths go straight into its byte map). attrib_not_found, the
 // first such word, is the viewer's (viewer/tokenizer.cpp).
 //
 // An application that defines none of them gets the 80 x 25 console of code
@@ -25,7 +26,9 @@ void app_words_recheck();
 /**
  * At the start of sviewer: runs char_widths for every range of code points
  * that is not one column wide (the first time after its definition), then
- * window_size with the window's size (see app_window_resized).
+ * window_size with the window's size (see app_window_resized). With
+ * char_width_map ( -- addr n ) defined too, the ranges below n are written
+ * into the n bytes at addr (a byte per code point) instead.
  */
 void app_words_at_viewer_start();
 

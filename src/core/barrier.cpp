@@ -26,7 +26,20 @@ void mark_bytes(Addr a, uint32_t n, uint8_t bit, std::vector<uint32_t>& marked) 
     uint32_t first = a >> MARK_AREA_SHIFT, last = (a + n - 1) >> MARK_AREA_SHIFT;
     areas[first] = 1;
     if (last != first) std::memset(areas + first + 1, 1, last - first);
-    for (uint32_t g = a >> 2; g <= (a + n - 1) >> 2; ++g) {
+    uint32_t g = a >> 2, end = ((a + n - 1) >> 2) + 1;
+    // Eight granules at a time while none of them carries the bit (a new
+    // list, a long name): one load and one store for their marks.
+    const uint64_t lanes = uint64_t(bit) * 0x0101010101010101u;
+    for (uint64_t word; end - g >= 8; g += 8) {
+        std::memcpy(&word, marks + g, 8);
+        if (word & lanes) break;
+        word |= lanes;
+        std::memcpy(marks + g, &word, 8);
+        size_t k = marked.size();
+        marked.resize(k + 8);
+        for (uint32_t j = 0; j < 8; ++j) marked[k + j] = g + j;
+    }
+    for (; g < end; ++g) {
         if (marks[g] & bit) continue;
         marks[g] |= bit;
         marked.push_back(g);

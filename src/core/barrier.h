@@ -24,6 +24,15 @@ VW_INLINE uint8_t* write_marks() { return marks_in(arena_base()); }
  * each granule newly marked is appended to `marked`, the cache's own list.
  */
 void mark_bytes(Addr a, uint32_t n, uint8_t bit, std::vector<uint32_t>& marked);
+/**
+ * mark_bytes for the cell at a: nothing to do, without a call, when its
+ * granules carry bit already (a code field that many lists name).
+ */
+VW_INLINE void mark_cell(Addr a, uint8_t bit, std::vector<uint32_t>& marked) {
+    const uint8_t* marks = write_marks();
+    a &= ARENA_MASK;
+    if (!(marks[a >> 2] & marks[(a + 3) >> 2] & bit)) mark_bytes(a, 4, bit, marked);
+}
 /** Clears bit in the granules of `marked` and empties the list. */
 void unmark_all(std::vector<uint32_t>& marked, uint8_t bit);
 

@@ -1,8 +1,9 @@
-// quick().cpp - decoding lists, linking calls, flushing on a marked write.
+// quick.cpp - decoding lists, linking calls, flushing on a marked write.
 #include "core/quick.h"
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,9 @@ namespace {
 // instructions, nothing is decoded until the loops have ended.
 constexpr size_t RETIRED_LIMIT = 1 << 16;
 
+// Slots of the cache of entry lookups (a power of two, ENTRY_SLOT_BITS
+// bits): the HTML reader's lists name a few hundred entries.
+constexpr unsigned ENTRY_SLOT_BITS = 9;
 
 // A word of the list as the walk meets it.
 struct Word {
@@ -70,18 +74,52 @@ Addr block_end(Addr a, uint32_t n, BlockKind kind) {
     return uint64_t(a) + n <= uint64_t(start) + size ? start + size : 0;
 }
 
+// Empties the cache of entry lookups when the heap's blocks have changed
+// since it was filled: a block freed and made again may be of another kind.
+void entry_cache_check() {
+    QuickCache& x = quick();
+    uint32_t now = heap_changes();
+    if (x.entry_ends.empty() || x.entry_changes != now) {
+        x.entry_ends.assign(size_t(1) << ENTRY_SLOT_BITS, {0, 0});
+        x.entry_changes = now;
+    }
+}
+
+// block_end(a, 4, BlockKind::Entry) through the cache: lists name the same
+// entries (dup, lit, +, the application's own) again and again, and the
+// heap's books are a binary search of some 2,500 blocks.
+Addr entry_block_end(Addr a) {
+    std::pair<Addr, Addr>& slot = quick().entry_ends[(a * 0x9E3779B1u) >> (32 - ENTRY_SLOT_BITS)];
+    if (slot.first != a) slot = {a, block_end(a, 4, BlockKind::Entry)};
+    return slot.second;   // address 0 (an empty slot's) lies in no block: its end is 0 too
+}
+
 class Walk {
 public:
     // Marking, a walk also notes the cells it reads in the decoded form's
-    // record (checking builds); else it only reads.
+    // record (checking builds) and looks entries up through the cache; else
+    // it only reads, and asks the heap's books.
     Walk(Decoded* d, bool marking) : d_(d), marking_(marking) {}
 
     // Reads the list at head into words, as the plain loop would meet them
     // from head on; false when the list does not lie in a list block.
     bool read(Addr head, std::vector<Word>& words) {
-        if (marking_) mark(head, 4);   // an allocation over it flushes even a list that runs plainly
+        if (marking_) entry_cache_check();
+        next_ = head;
         Addr end = block_end(head, 4, BlockKind::List);
-        if (!end) return false;
+        bool whole = end && walk(head, end, words);
+        // The cells read, marked in one go; at least the head: an allocation
+        // over it flushes even a list that runs plainly.
+        if (marking_) mark_bytes(head, std::max(next_ - head, 4u), MARK_CODE, quick().marked);
+        return whole;
+    }
+
+private:
+    Decoded* d_;
+    bool marking_;
+    Addr next_ = 0;   // one past the last list cell read (they are read in a row)
+
+    bool walk(Addr head, Addr end, std::vector<Word>& words) {
         for (Addr ip = head;; ip += 4) {
             if (ip + 4 > end) return false;
             Addr cell = Addr(cell_at(ip));
@@ -89,7 +127,9 @@ public:
                 words.push_back({ip, Q_exit, 0, 0, 0});
                 return true;
             }
-            Addr entry_end = block_end(cell, 4, BlockKind::Entry);
+            // The checking builds' fresh decodings ask the heap itself: a
+            // stale cache then shows as a difference.
+            Addr entry_end = marking_ ? entry_block_end(cell) : block_end(cell, 4, BlockKind::Entry);
             if (!entry_end) {   // no entry of the heap: its code field may change unnoted
                 words.push_back({ip, Q_to_plain, int32_t(ip), 0, 0});
                 continue;
@@ -108,17 +148,9 @@ public:
         }
     }
 
-private:
-    Decoded* d_;
-    bool marking_;
-
-    void mark(Addr a, uint32_t n) {
-        if (marking_) mark_bytes(a, n, MARK_CODE, quick().marked);
-    }
-
     // A list cell.
     int32_t cell_at(Addr a) {
-        mark(a, 4);
+        next_ = a + 4;
 #ifdef VW_CHECKING
         if (marking_) d_->cells.push_back(ld(a));
 #endif
@@ -127,7 +159,7 @@ private:
 
     // The code field of an entry the list names.
     int32_t code_at(Addr a) {
-        mark(a, 4);
+        if (marking_) mark_cell(a, MARK_CODE, quick().marked);
 #ifdef VW_CHECKING
         if (marking_) d_->fields.push_back({a, ld(a)});
 #endif
@@ -170,27 +202,43 @@ private:
     }
 };
 
-// A sequence of QUICK_SUPER: the instruction and its words' instructions.
+// A sequence of QUICK_SUPER or a scan loop's test: its instruction and its
+// words' instructions.
 struct Super {
     QuickOp op;
-    std::vector<QuickOp> words;
+    uint8_t n;
+    QuickOp words[4];
 };
 
-// The sequences by their first word's instruction, the longest first.
-using Supers = std::array<std::vector<Super>, Q_COUNT>;
+Super super_of(QuickOp op, std::initializer_list<QuickOp> words) {
+    Super s{op, uint8_t(words.size()), {}};
+    std::copy(words.begin(), words.end(), s.words);
+    return s;
+}
+
+// The sequences that start with one instruction, the longest first, and
+// the instructions that come second in them: most words start none, and
+// their next word tells so at once.
+struct Starting {
+    std::vector<Super> supers;
+    std::bitset<Q_COUNT> second;
+};
+using Supers = std::array<Starting, Q_COUNT>;
 
 const Supers& supers() {
     static const Supers table = [] {
         Supers t;
-        for (Super s : std::initializer_list<Super>{
-#define QUICK_ROW(name, words) {Q_##name, {QUICK_EACH(QUICK_OP_OF, words)}},
+        for (const Super& s : {
+#define QUICK_ROW(name, words) super_of(Q_##name, {QUICK_EACH(QUICK_OP_OF, words)}),
                  QUICK_SUPER(QUICK_ROW)
 #undef QUICK_ROW
-             })
-            t[s.words[0]].push_back(s);
+             }) {
+            t[s.words[0]].supers.push_back(s);
+            t[s.words[0]].second.set(s.words[1]);
+        }
         for (auto& starting : t)
-            std::stable_sort(starting.begin(), starting.end(),
-                             [](const Super& a, const Super& b) { return a.words.size() > b.words.size(); });
+            std::stable_sort(starting.supers.begin(), starting.supers.end(),
+                             [](const Super& a, const Super& b) { return a.n > b.n; });
         return t;
     }();
     return table;
@@ -200,39 +248,40 @@ bool takes_arg(QuickOp op) { return op == Q_lit || op == Q_variable || op == Q_c
 
 // The sequence that starts at words[i]; none when one of its later words is
 // a branch's target (a jump there must find an instruction of its own).
-const Super* super_at(const std::vector<Word>& words, const std::vector<bool>& target, size_t i) {
-    for (const Super& s : supers()[words[i].op]) {
-        size_t n = s.words.size();
-        if (i + n > words.size()) continue;
-        bool fits = true;
-        for (size_t k = 0; fits && k < n; ++k)
-            fits = words[i + k].op == s.words[k] && (k == 0 || !target[i + k]);
-        if (fits) return &s;
+const Super* super_at(const std::vector<Word>& words, const std::vector<uint8_t>& target, size_t i) {
+    const Starting& starting = supers()[words[i].op];
+    if (i + 1 >= words.size() || !starting.second[words[i + 1].op] || target[i + 1]) return nullptr;
+    for (const Super& s : starting.supers) {
+        if (i + s.n > words.size()) continue;
+        size_t k = 1;
+        while (k < s.n && words[i + k].op == s.words[k] && !target[i + k]) ++k;
+        if (k == s.n) return &s;
     }
     return nullptr;
 }
 
-// A scan loop of QUICK_SCANS starting at words[i]: its instruction and the
-// number of words it stands for (0: none starts there). Its words are
-// `dup`, the test, `0bran` out of the loop, `1+` and `branch` back to the
-// `dup`, and no branch leads into their middle.
-std::pair<QuickOp, size_t> scan_at(const std::vector<Word>& words, const std::vector<bool>& target, size_t i) {
-    static const std::pair<QuickOp, std::vector<QuickOp>> tests[] = {
-#define QUICK_ROW(name, words, test) {Q_##name, {QUICK_EACH(QUICK_OP_OF, words)}},
+// A scan loop of QUICK_SCANS starting at words[i], a `dup`: its instruction
+// and the number of words it stands for (0: none starts there). Its words
+// are `dup`, the test, `0bran` out of the loop, `1+` and `branch` back to
+// the `dup`, and no branch leads into their middle.
+std::pair<QuickOp, size_t> scan_at(const std::vector<Word>& words, const std::vector<uint8_t>& target, size_t i) {
+    static const Super tests[] = {
+#define QUICK_ROW(name, words, test) super_of(Q_##name, {QUICK_EACH(QUICK_OP_OF, words)}),
         QUICK_SCANS(QUICK_ROW)
 #undef QUICK_ROW
     };
-    if (words[i].op != Q_dup) return {Q_COUNT, 0};
-    for (const auto& [op, test] : tests) {
-        size_t len = test.size() + 4;
+    for (const Super& test : tests) {
+        size_t len = test.n + 4u;
         if (i + len > words.size()) continue;
+        // The loop's end first: a branch back to this dup is rare.
+        const Word& back = words[i + len - 1];
+        if (back.op != Q_branch || back.target != words[i].at || words[i + len - 3].op != Q_zero_bran ||
+            words[i + len - 2].op != Q_one_plus)
+            continue;
         bool fits = true;
         for (size_t k = 1; fits && k < len; ++k) fits = !target[i + k];
-        for (size_t k = 0; fits && k < test.size(); ++k) fits = words[i + 1 + k].op == test[k];
-        const Word& back = words[i + len - 1];
-        if (fits && words[i + len - 3].op == Q_zero_bran && words[i + len - 2].op == Q_one_plus &&
-            back.op == Q_branch && back.target == words[i].at)
-            return {op, len};
+        for (size_t k = 0; fits && k < test.n; ++k) fits = words[i + 1 + k].op == test.words[k];
+        if (fits) return {test.op, len};
     }
     return {Q_COUNT, 0};
 }
@@ -244,35 +293,58 @@ long word_at(const std::vector<Addr>& at, size_t words, Addr ip) {
     return it != end && *it == ip ? long(it - at.begin()) : -1;
 }
 
+// The index of the word that starts at cell ip, or -1.
+long word_at(const std::vector<Word>& words, Addr ip) {
+    auto it = std::ranges::lower_bound(words, ip, {}, &Word::at);
+    return it != words.end() && it->at == ip ? long(it - words.begin()) : -1;
+}
+
+// What a decoding works in, kept from one to the next so that its room is
+// reused: a list is decoded once, but an application has hundreds.
+struct Scratch {
+    std::vector<Word> words;
+    std::vector<uint8_t> target;                     // per word: a branch leads to it
+    std::vector<std::pair<size_t, Addr>> branches;   // instruction, target cell
+};
+
 // Lays the words out as instructions, scan loops and sequences of
 // QUICK_SUPER as one. A branch to a cell where no word starts gets an
 // instruction of its own after the list's, which goes on plainly from there.
-void assemble(const std::vector<Word>& words, Decoded& d) {
+void assemble(Scratch& w, Decoded& d) {
+    const std::vector<Word>& words = w.words;
     size_t n = words.size();
-    std::vector<bool> target(n, false);
-    std::vector<Addr> cells(n);
-    for (size_t i = 0; i < n; ++i) cells[i] = words[i].at;
-    for (const Word& w : words) {
-        if (!is_branch(w.op)) continue;
-        long t = word_at(cells, n, w.target);
-        if (t >= 0) target[size_t(t)] = true;
+    std::vector<uint8_t>& target = w.target;
+    target.assign(n, 0);
+    size_t jumps = 0;
+    for (const Word& word : words) {
+        if (!is_branch(word.op)) continue;
+        ++jumps;
+        long t = word_at(words, word.target);
+        if (t >= 0) target[size_t(t)] = 1;
     }
-    std::vector<std::pair<size_t, Addr>> branches;   // instruction, target cell
+    // At most an instruction per word, and one per branch to a cell outside the list.
+    d.code.reserve(n + jumps);
+    d.at.reserve(n + jumps);
+    std::vector<std::pair<size_t, Addr>>& branches = w.branches;
+    branches.clear();
+    const void* const* labels = quick().labels;
     for (size_t i = 0; i < n;) {
-        if (auto [op, len] = scan_at(words, target, i); len) {
-            // Its exit is the 0bran's target; its literal the test's, if any.
-            int32_t literal = 0;
-            for (size_t j = i; j < i + len; ++j)
-                if (words[j].op == Q_lit) literal = words[j].a;
-            branches.push_back({d.code.size(), words[i + len - 3].target});
-            d.code.push_back({quick().labels[op], nullptr, {literal, int32_t(words[i].at)}});
-            d.at.push_back(words[i].at);
-            i += len;
-            continue;
+        if (words[i].op == Q_dup) {
+            if (auto [op, len] = scan_at(words, target, i); len) {
+                // Its exit is the 0bran's target; its literal the test's, if any.
+                int32_t literal = 0;
+                for (size_t j = i; j < i + len; ++j)
+                    if (words[j].op == Q_lit) literal = words[j].a;
+                branches.push_back({d.code.size(), words[i + len - 3].target});
+                d.code.push_back({labels[op], nullptr, {literal, int32_t(words[i].at)}});
+                d.at.push_back(words[i].at);
+                i += len;
+                continue;
+            }
         }
         const Super* s = super_at(words, target, i);
-        Ins in{quick().labels[s ? s->op : words[i].op], nullptr, {words[i].a, int32_t(words[i].b)}};
-        size_t len = s ? s->words.size() : 1;
+        Ins in{labels[s ? s->op : words[i].op], nullptr, {words[i].a, int32_t(words[i].b)}};
+        size_t len = s ? s->n : 1;
         if (s) {
             in.arg[1] = 0;
             int k = 0;
@@ -288,7 +360,7 @@ void assemble(const std::vector<Word>& words, Decoded& d) {
     d.words = d.code.size();
     for (auto [k, cell] : branches) {   // targets outside the list come after its instructions
         if (word_at(d.at, d.words, cell) >= 0) continue;
-        d.code.push_back({quick().labels[Q_to_plain], nullptr, {int32_t(cell), 0}});
+        d.code.push_back({labels[Q_to_plain], nullptr, {int32_t(cell), 0}});
         d.at.push_back(cell);
     }
     for (auto [k, cell] : branches) {
@@ -299,10 +371,13 @@ void assemble(const std::vector<Word>& words, Decoded& d) {
 }
 
 std::unique_ptr<Decoded> decode(Addr head, bool marking) {
+    // Per thread: an engine runs on one thread at a time, and a decoding
+    // calls nothing that decodes.
+    static thread_local Scratch scratch;
     auto d = std::make_unique<Decoded>();
     d->head = head;
-    std::vector<Word> words;
-    if (Walk(d.get(), marking).read(head, words)) assemble(words, *d);
+    scratch.words.clear();
+    if (Walk(d.get(), marking).read(head, scratch.words)) assemble(scratch, *d);
     return d;
 }
 
@@ -341,7 +416,7 @@ const Ins* quick_code(Addr head) {
 
 void quick_link_call(Ins* call) {
     Addr e = Addr(call->arg[0]);
-    mark_bytes(e + PFA, 4, MARK_CODE, quick().marked);
+    mark_cell(e + PFA, MARK_CODE, quick().marked);
     Addr body = Addr(ld(e + PFA));
 #ifdef VW_CHECKING
     if (Decoded* d = decoded_of(call)) d->fields.push_back({e + PFA, int32_t(body)});

@@ -215,6 +215,11 @@ struct QuickCache {
     size_t retired_size = 0;                   // instructions in retired
     bool paused = false;                       // too much retired code: nothing is decoded
     uint32_t checks = 0;                       // checking builds: quick_check calls
+    // What decoding learnt of the heap addresses lists name, by address (a
+    // direct-mapped cache: the address, the end of the entry block that
+    // holds its code field or 0), valid while heap_changes() is entry_changes.
+    std::vector<std::pair<Addr, Addr>> entry_ends;
+    uint32_t entry_changes = 0;
 };
 
 /** The current engine's decoded lists. */

@@ -159,6 +159,7 @@ void engine_memory_delete(void* p, size_t size) {
 
 void heap_init(Addr start, Addr end) {
     Heap& h = heap();
+    ++h.changes;
     h.free_blocks.clear();
     h.used_blocks.clear();
     // Room for the blocks of a large application from the start: growing
@@ -190,6 +191,7 @@ Addr heap_alloc(uint32_t n, BlockKind kind) {
                                                   starts_before),
                                  used);
         h.free_total -= n;
+        ++h.changes;
         clear_block(h, a, n);
         return a;
     }
@@ -203,6 +205,7 @@ void heap_free(Addr a) {
     uint32_t n = u->size;
     h.used_blocks.erase(h.used_blocks.begin() + (u - h.used_blocks.data()));
     h.free_total += n;
+    ++h.changes;
     auto next = std::lower_bound(h.free_blocks.begin(), h.free_blocks.end(), a, starts_before);
     bool joins_next = next != h.free_blocks.end() && a + n == next->start;
     bool joins_prev = next != h.free_blocks.begin() && std::prev(next)->start + std::prev(next)->size == a;
@@ -238,6 +241,8 @@ bool heap_block_at(Addr a, Addr* start, uint32_t* size, BlockKind* kind) {
     *kind = u->kind;
     return true;
 }
+
+uint32_t heap_changes() { return heap().changes; }
 
 void heap_fail_at(uint64_t n) {
     heap().allocs = 0;

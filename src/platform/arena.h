@@ -61,6 +61,9 @@ struct Heap {
     Addr present_end = 0;
     uint32_t ahead = 0;
     bool populate = true;
+    // Bumped by every change to the live blocks (an allocation, a free, a
+    // new heap): what a cache learnt of them under another count is stale.
+    uint32_t changes = 0;
     uint64_t allocs = 0;     // heap_alloc calls since heap_fail_at
     uint64_t fail_at = 0;    // the call that fails (0: none)
 };
@@ -210,6 +213,11 @@ bool heap_is_block(Addr a, BlockKind kind);
  * false when a lies in no live block; else sets *start, *size and *kind.
  */
 bool heap_block_at(Addr a, Addr* start, uint32_t* size, BlockKind* kind);
+/**
+ * A count that every allocation, free and heap_init changes: a cache of what
+ * heap_block_at answered holds as long as the count it was filled under.
+ */
+uint32_t heap_changes();
 
 /**
  * Tests: makes the n-th heap_alloc from now on fail as a full heap would

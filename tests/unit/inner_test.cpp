@@ -135,6 +135,9 @@ const Script scripts[] = {
     {": a 1 ; : b 2 ; : t a ; t ' b 4 + @ ' a 4 + ! t"},
     {": t dup 1 > if 5 then ; -1 t ' t 4 + @ 8 + -5 swap ! -1 t"},
     {": t 0 if 2 else 3 then ; t 2 ' t 4 + @ 8 + ! t"},
+    // ... the last cell of a list decoded before the heap changed and other
+    // lists were decoded
+    {": a 1 ; : b 2 ; : t a b ; t variable x : u b a ; u ' a ' t 4 + @ 4 + ! t u"},
     // lists forgotten and their blocks made again
     {": a 1 ; : t a ; t forget t forget a : b 2 ; : u b ; u"},
     // a list rewritten on every pass of a loop that calls it
@@ -385,6 +388,22 @@ TEST_F(InnerTest, ListCellsAndCodeFieldsAreReadEachTimeTheyRun) {
     interpret("' two ' t 4 + @ ! t");   // t's list now holds two
     interpret("3 ' two ! t");           // two is now a constant (code 3): its PFA, the list
     EXPECT_EQ(stack(), (Cells{1, 2, int32_t(ld(entry_of("two") + PFA))}));
+}
+
+TEST_F(InnerTest, AnEntryWhoseMemoryWentToADataBlockIsNoEntryToDecoding) {
+    // Decoding t learns that b is an entry; after forget, b's memory lies in
+    // s's data block, and a list that names it must run that cell plainly.
+    interpret(": a 1 ; : b 2 ; : t a b ; t");
+    Addr b = entry_of("b");
+    interpret("forget a 100 string s : u 0 ;");
+    Addr start;
+    uint32_t size;
+    BlockKind kind;
+    ASSERT_TRUE(heap_block_at(b, &start, &size, &kind) && kind == BlockKind::Data) << "s's block holds b's";
+    interpret(std::to_string(b) + " ' u 4 + @ !");
+    const Ins* code = quick_code(Addr(ld(entry_of("u") + PFA)));
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->op, quick().labels[Q_to_plain]);
 }
 
 }  // namespace
