@@ -656,15 +656,20 @@ variable tend                    \ where the text ends
 variable lim                     \ a word ending up to here fits on the line
 variable tp                      \ where the words laid out at once start
 variable wsa                     \ and where the last of them starts
-: spaced?  ( p -- f )      \ a blank at p, then printable ASCII before the end
-  dup c@ 32 = if 1+ dup tend @ < if c@ 32 > else drop 0 then else drop 0 then ;
 : long_word ( p q -- p' )     \ a word longer than the room: as ch wraps it
   swap  begin 2dup > abandon @ 0= and while dup c@ ch 1+ repeat  swap drop ;
-: more?    ( q -- q r 1 | q 0 )   \ the next word, when it is parted by a blank and fits
-  dup spaced? if  dup 1+ tend @ ascii_end  dup lim @ > if drop 0 else 1 then  else 0 then ;
+\ One more word follows the word ending at q when a blank is at q and the
+\ printable ASCII after it, s up to r (cut at the text's end), is not empty
+\ and ends up to lim. A test that fails leaves ( p q x y 0 ): the two cells
+\ above q are dropped after the loop.
 : run_words ( p q -- p' )     \ the words from p (its first word ends at q) ending up to lim
   over dup tp ! wsa !
-  begin more? while  swap 1+ wsa !  repeat
+  begin
+    dup c@ 32 = if
+      dup 1+ dup  begin dup c@ 32 > while 1+ repeat  tend @ min     ( p q s r )
+      dup lim @ > if 0 else 2dup < then
+    else  dup dup 0  then
+  while  swap wsa !  swap drop  repeat  drop drop
   over -  wsa @ tp @ - ?dup if llen @ + wstart ! then     ( p n )
   2dup lb llen @ + swap cmove  attr over la llen @ + fill  dup llen +!  + ;
 : word_at  ( p end -- p q f )  \ the word at p, ending at q; f: it fits on the line
