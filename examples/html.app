@@ -658,17 +658,29 @@ variable tend                    \ where the text ends
 variable lim                     \ a word ending up to here fits on the line
 variable tp                      \ where the words laid out at once start
 variable wsa                     \ and where the last of them starts
-: spaced?  ( p -- f )      \ a blank at p, then printable ASCII before the end
-  dup c@ 32 = if 1+ dup tend @ < if c@ 32 > else drop 0 then else drop 0 then ;
-: long_word ( p q -- p' )     \ a word longer than the room: as ch wraps it
-  swap  begin 2dup > abandon @ 0= and while dup c@ ch 1+ repeat  swap drop ;
-: more?    ( q -- q r 1 | q 0 )   \ the next word, when it is parted by a blank and fits
-  dup spaced? if  dup 1+ tend @ ascii_end  dup lim @ > if drop 0 else 1 then  else 0 then ;
+: lay      ( p n -- p' )     \ the n bytes at p into the line, in the attribute attr
+  2dup lb llen @ + swap cmove  attr over la llen @ + fill  dup llen +!  + ;
+\ A word longer than the room goes in as ch would take it a byte at a time:
+\ as much as the line has room for, then a wrap before the next byte; once
+\ the document has moved only the byte after the wrap follows.
+: long_word ( p q -- p' )
+  swap  begin 2dup > abandon @ 0= and while                ( q p )
+    llen @ lcap @ < 0= if wrap then
+    2dup - lcap @ llen @ - min 1 max  abandon @ if drop 1 then  lay
+  repeat  swap drop ;
+\ One more word follows the word ending at q when a blank is at q and the
+\ printable ASCII after it, s up to r (cut at the text's end), is not empty
+\ and ends up to lim. A test that fails leaves ( p q x y 0 ): the two cells
+\ above q are dropped after the loop.
 : run_words ( p q -- p' )     \ the words from p (its first word ends at q) ending up to lim
   over dup tp ! wsa !
-  begin more? while  swap 1+ wsa !  repeat
-  over -  wsa @ tp @ - ?dup if llen @ + wstart ! then     ( p n )
-  2dup lb llen @ + swap cmove  attr over la llen @ + fill  dup llen +!  + ;
+  begin
+    dup c@ 32 = if
+      dup 1+ dup  begin dup c@ 32 > while 1+ repeat  tend @ min     ( p q s r )
+      dup lim @ > if 0 else 2dup < then
+    else  dup dup 0  then
+  while  swap wsa !  swap drop  repeat  drop drop
+  over -  wsa @ tp @ - ?dup if llen @ + wstart ! then  lay ;
 : word_at  ( p end -- p q f )  \ the word at p, ending at q; f: it fits on the line
   tend !  start_word  dup tend @ ascii_end  2dup swap - llen @ + lcap @ > 0= ;
 : text     ( p end -- p' )     \ text between tags: plain words that fit at once

@@ -384,7 +384,9 @@ void do_colon() {
 // Decoded code: on to the next instruction, or to the one at pc.
 // Runs the routine of the entry in m.WA (m.IP already set): the loop's
 // registers go to the machine record and come back from it, since a routine
-// may move any of them.
+// may move any of them. A routine that ran a loop of its own may return with
+// QUIT cleared and the stopping tables still in place (an interrupt it
+// caught): they are set from QUIT again.
 #define RUN_ROUTINE                              \
     m.SP = sp;                                  \
     m.RS = rs;                                  \
@@ -395,7 +397,8 @@ void do_colon() {
     rs = m.RS;                                  \
     rp = inner.return_pc + m.nest;              \
     if (m.QUIT) goto done;                      \
-    follow_quit()
+    if (inner.table.load(std::memory_order_relaxed) != inner.codes_table) [[unlikely]] \
+        follow_quit()
 #define NEXT_Q goto*(++pc)->op
 #define JUMP_Q goto* pc->op
 // A branch taken in decoded code: the QUIT test.

@@ -171,7 +171,10 @@ inline void stb(Addr a, int32_t v) { *ptr(a) = static_cast<uint8_t>(v); }
 
 /** True when the n bytes from a lie inside the arena and outside the null region. */
 VW_INLINE bool arena_valid(Addr a, uint32_t n) {
-    return a >= NULL_REGION_END && uint64_t(a) + n <= ARENA_SIZE;
+    // One unsigned comparison for a known n: an a below the null region's
+    // end wraps far beyond the arena.
+    constexpr uint32_t span = ARENA_SIZE - NULL_REGION_END;
+    return n <= span && a - NULL_REGION_END <= span - n;
 }
 
 /** Length of the zero-terminated text at a, never scanning past the arena's end. */

@@ -162,6 +162,13 @@ TEST(Arena, AccessesStayInsideTheArena) {
     EXPECT_FALSE(arena_valid(0, 1)) << "the null region";
     EXPECT_FALSE(arena_valid(ARENA_SIZE - 2, 4));
     EXPECT_FALSE(arena_valid(0xFFFFFFF0u, 32)) << "no wrap-around";
+    // The edges, exactly: the null region's last byte, the arena's last
+    // cell, every valid byte at once, one more, a length that wraps.
+    EXPECT_FALSE(arena_valid(15, 1));
+    EXPECT_TRUE(arena_valid(ARENA_SIZE - 4, 4));
+    EXPECT_TRUE(arena_valid(16, ARENA_SIZE - 16));
+    EXPECT_FALSE(arena_valid(16, ARENA_SIZE - 15));
+    EXPECT_FALSE(arena_valid(17, 0xFFFFFFFFu));
     // A text running into the end of the arena is cut there.
     std::memset(ptr(ARENA_SIZE - 8), 'x', 8);
     EXPECT_EQ(arena_strlen(ARENA_SIZE - 8), 8u);
