@@ -660,13 +660,17 @@ variable tp                      \ where the words laid out at once start
 variable wsa                     \ and where the last of them starts
 : lay      ( p n -- p' )     \ the n bytes at p into the line, in the attribute attr
   2dup lb llen @ + swap cmove  attr over la llen @ + fill  dup llen +!  + ;
+\ Of n bytes, those the line has room for: one at least, and only one once
+\ the document has moved.
+: fits     ( n -- k )
+  lcap @ llen @ - min 1 max  abandon @ if drop 1 then ;
 \ A word longer than the room goes in as ch would take it a byte at a time:
 \ as much as the line has room for, then a wrap before the next byte; once
 \ the document has moved only the byte after the wrap follows.
 : long_word ( p q -- p' )
   swap  begin 2dup > abandon @ 0= and while                ( q p )
     llen @ lcap @ < 0= if wrap then
-    2dup - lcap @ llen @ - min 1 max  abandon @ if drop 1 then  lay
+    2dup - fits  lay
   repeat  swap drop ;
 \ One more word follows the word ending at q when a blank is at q and the
 \ printable ASCII after it, s up to r (cut at the text's end), is not empty
@@ -700,11 +704,11 @@ variable wsa                     \ and where the last of them starts
 : pre_end  ( p end -- p' )  swap begin dup c@ 31 > while 1+ repeat min ;
 : pre_room ( p q -- p q k )  \ the bytes that go in before the line is full
   llen @ lcap @ < 0= if emit_line then
-  2dup swap - lcap @ llen @ - min 1 max  abandon @ if drop 1 then ;
+  2dup swap - fits ;
 : pre_run  ( p end -- p' )
   over swap pre_end
   begin 2dup < abandon @ 0= and while
-    pre_room >r  over lb llen @ + r@ cmove  attr r@ la llen @ + fill  r@ llen +!  swap r> + swap
+    pre_room >r  swap r> lay  swap
   repeat drop ;
 : step     ( p end -- p' )
   pre @ if over c@ 31 > if pre_run else drop one then else

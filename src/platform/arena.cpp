@@ -58,14 +58,22 @@ uintptr_t page_size() {
 // Pages made present ahead of the heap's end at most: 64 KiB.
 constexpr uint32_t AHEAD_MAX = 16;
 
+// Makes the whole pages [lo, hi) of the arena present in one call. A kernel
+// that does not know the request (before Linux 5.14) says EINVAL: the heap
+// stops asking, and the pages fault in one by one as before.
+bool make_present(Heap& h, uintptr_t lo, uintptr_t hi) {
+    if (madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_POPULATE_WRITE) == 0) return true;
+    h.populate = false;
+    return false;
+}
+
 // Makes the pages from the one holding from to the one holding end - 1
 // present, with h.ahead pages more, in one call: a first write to a fresh
 // page is a fault of its own, and a run of small blocks (a script being
 // compiled) writes one page after another. The run ahead doubles while
 // small blocks keep coming and falls back to none at a large block, so
 // that a script that reserves buffers it may never fill costs no page for
-// them. A kernel that does not know the request (before Linux 5.14) says
-// EINVAL: the heap stops asking and the pages fault in one by one.
+// them.
 void populate_ahead(Heap& h, Addr from, Addr end) {
     if (!h.populate) return;
     uintptr_t mask = page_size() - 1;
@@ -73,11 +81,7 @@ void populate_ahead(Heap& h, Addr from, Addr end) {
     uintptr_t lo = (base + from) & ~mask;
     uintptr_t hi = ((base + end + mask) & ~mask) + h.ahead * page_size();
     hi = std::min(hi, base + ARENA_SIZE);
-    if (hi <= lo) return;
-    if (madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_POPULATE_WRITE) != 0) {
-        h.populate = false;
-        return;
-    }
+    if (hi <= lo || !make_present(h, lo, hi)) return;
     h.present_end = Addr(hi - base);
     h.ahead = std::min(AHEAD_MAX, h.ahead ? h.ahead * 2 : 1);
 }
@@ -259,6 +263,5 @@ void arena_will_write(Addr a, uint32_t n) {
     uintptr_t base = reinterpret_cast<uintptr_t>(arena_base());
     uintptr_t lo = (base + (a & ARENA_MASK) + mask) & ~mask;
     uintptr_t hi = std::min(base + (a & ARENA_MASK) + n, base + ARENA_SIZE) & ~mask;
-    if (hi > lo && madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_POPULATE_WRITE) != 0)
-        heap().populate = false;
+    if (hi > lo) make_present(heap(), lo, hi);
 }
